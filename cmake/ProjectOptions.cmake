@@ -1,0 +1,20 @@
+# Compiler settings shared by every target of the project, through the interface
+# target tessel_project_options.
+add_library(tessel_project_options INTERFACE)
+
+target_compile_options(tessel_project_options INTERFACE
+    -Wall -Wextra -Wpedantic
+    # Source locations in exceptions are relative to the repository root.
+    -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+target_include_directories(tessel_project_options INTERFACE
+    $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>)
+
+if(TESSEL_WERROR)
+    target_compile_options(tessel_project_options INTERFACE -Werror)
+endif()
+
+if(TESSEL_SANITIZE)
+    set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_compile_options(tessel_project_options INTERFACE ${sanitizers})
+    target_link_options(tessel_project_options INTERFACE ${sanitizers})
+endif()

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs every package the build, the tests, the benchmarks and the fuzzers need.
+# Idempotent: apt-get skips what is already installed.
+set -euo pipefail
+
+packages=(
+  build-essential g++ clang llvm libclang-rt-14-dev cmake ninja-build pkg-config
+  libxerces-c-dev uuid-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  valgrind python3
+)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${packages[@]}"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the dependencies, then builds and runs every test twice: an optimised
+# build, and a debug build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Warnings are errors in both. Exits non-zero when anything fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+
+jobs=$(nproc)
+
+run_suite() {
+    local name=$1
+    shift
+    cmake -S . -B "build/$name" -G Ninja -DTESSEL_WERROR=ON "$@"
+    cmake --build "build/$name" --parallel "$jobs"
+    ctest --test-dir "build/$name" --output-on-failure --parallel "$jobs"
+}
+
+run_suite release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON
+
+echo "All tests passed in both builds."
