@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   build-essential g++ clang llvm libclang-rt-14-dev cmake ninja-build pkg-config
-  libxerces-c-dev uuid-dev
+  libxerces-c-dev uuid-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  valgrind python3
+  valgrind python3 ffmpeg
 )
 
 sudo_cmd=()
