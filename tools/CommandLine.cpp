@@ -1,0 +1,139 @@
+#include "tools/CommandLine.h"
+
+#include "Tessel/Exceptions.h"
+#include "tools/ToolErrors.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <new>
+
+namespace mxfxml {
+
+namespace {
+
+constexpr int usageErrorStatus = 2;
+constexpr int badInputStatus = 1;
+
+const OptionSpec& dictionaryOption() {
+    static const OptionSpec option{
+        "dictionary", '\0', "FILE", "add the dictionary entries of FILE (repeatable)", true, {}};
+    return option;
+}
+
+std::string optionNames(const OptionSpec& option) {
+    std::string names;
+    if (option.shortName != '\0')
+        names = std::string("-") + option.shortName + ",";
+    return names + "--" + option.longName;
+}
+
+void declareOption(CLI::App& app, const OptionSpec& option) {
+    if (option.valueName.empty()) {
+        app.add_flag(optionNames(option), option.help);
+        return;
+    }
+    CLI::Option* declared = app.add_option(optionNames(option), option.help);
+    declared->type_name(option.valueName)->expected(1)->allow_extra_args(false);
+    declared->multi_option_policy(option.repeatable ? CLI::MultiOptionPolicy::TakeAll
+                                                    : CLI::MultiOptionPolicy::Throw);
+    if (!option.choices.empty())
+        declared->check(CLI::IsMember(option.choices));
+}
+
+void declareCommand(CLI::App& app, const Command& command) {
+    CLI::App* sub = app.add_subcommand(command.name, command.summary);
+    sub->footer(command.description);
+    for (const OptionSpec& option : command.options)
+        declareOption(*sub, option);
+    declareOption(*sub, dictionaryOption());
+    for (const PositionalSpec& positional : command.positionals)
+        sub->add_option(positional.name, positional.help)->required()->type_name("");
+}
+
+std::vector<std::string> givenValues(const CLI::App& sub, const OptionSpec& option) {
+    const CLI::Option* parsed = sub.get_option("--" + option.longName);
+    if (option.valueName.empty())
+        return std::vector<std::string>(parsed->count(), std::string());
+    return parsed->results();
+}
+
+Arguments collectArguments(const CLI::App& sub, const Command& command) {
+    std::map<std::string, std::vector<std::string>, std::less<>> options;
+    for (const OptionSpec& option : command.options)
+        options[option.longName] = givenValues(sub, option);
+    options[dictionaryOption().longName] = givenValues(sub, dictionaryOption());
+    std::vector<std::string> positionals;
+    for (const PositionalSpec& positional : command.positionals)
+        positionals.push_back(sub.get_option(positional.name)->as<std::string>());
+    return Arguments(command.name, std::move(options), std::move(positionals));
+}
+
+int reportUsageError(std::ostream& err, const std::string& command, const std::string& message) {
+    const std::string subject = command.empty() ? "" : command + ": ";
+    const std::string helpCommand =
+        command.empty() ? "mxfxml --help" : "mxfxml " + command + " --help";
+    err << "mxfxml: " << subject << message << " (see '" << helpCommand << "')\n";
+    return usageErrorStatus;
+}
+
+int reportBadInput(std::ostream& err, const std::string& file, const std::string& message) {
+    err << "mxfxml: " << file << ": " << message << "\n";
+    return badInputStatus;
+}
+
+// Runs the command and turns what it throws into its report.
+int runReporting(const Command& command, const Arguments& arguments, std::ostream& err) {
+    const std::string& subject = arguments.positionals().empty() ? command.name : arguments.input();
+    try {
+        return command.run(arguments);
+    } catch (const UsageError& error) {
+        return reportUsageError(err, command.name, error.what());
+    } catch (const FileError& error) {
+        return reportBadInput(err, error.file(), error.what());
+    } catch (const Tessel::Exceptions::Assertion& error) {
+        return reportBadInput(err, subject,
+                              std::string(error.what()) + " (internal error at " + error.file() +
+                                  ":" + std::to_string(error.line()) + ")");
+    } catch (const std::bad_alloc&) {
+        return reportBadInput(err, subject, "out of memory");
+    } catch (const std::exception& error) {
+        return reportBadInput(err, subject, error.what());
+    }
+}
+
+const Command* findCommand(const std::vector<const Command*>& commands, const std::string& name) {
+    const auto found = std::find_if(commands.begin(), commands.end(),
+                                    [&](const Command* command) { return command->name == name; });
+    return found == commands.end() ? nullptr : *found;
+}
+
+} // namespace
+
+int runCommandLine(int argc, const char* const* argv, const std::vector<const Command*>& commands,
+                   std::ostream& out, std::ostream& err) {
+    CLI::App app("mxfxml converts the header metadata of an MXF file to XML and back.", "mxfxml");
+    app.set_version_flag("--version", "mxfxml " MXFXML_VERSION);
+    app.footer("Run 'mxfxml COMMAND --help' for the options of a command.");
+    for (const Command* command : commands)
+        declareCommand(app, *command);
+
+    // The command is the first argument; anything else there is not a command.
+    const std::string first = argc > 1 ? argv[1] : "";
+    const Command* command = findCommand(commands, first);
+    if (command == nullptr && (first.empty() || first.front() != '-'))
+        return reportUsageError(
+            err, "", first.empty() ? "no command given" : "unknown command '" + first + "'");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return app.exit(done, out, err);
+    } catch (const CLI::ParseError& error) {
+        return reportUsageError(err, command == nullptr ? "" : command->name, error.what());
+    }
+    if (command == nullptr)
+        return reportUsageError(err, "", "no command given");
+    return runReporting(*command, collectArguments(*app.get_subcommand(command->name), *command),
+                        err);
+}
+
+} // namespace mxfxml
