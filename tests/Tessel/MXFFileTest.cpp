@@ -1,12 +1,12 @@
 // Finding partitions and their header metadata: run-in, partition packs, the random
 // index pack, the partition chain, the partition choice, and the header metadata bytes.
 
+#include "Tessel/MXF/MXFFile.h"
+
 #include "MXFSamples.h"
 #include "MXFTestFiles.h"
-
 #include "Tessel/Exceptions.h"
 #include "Tessel/MXF/KLVTriplet.h"
-#include "Tessel/MXF/MXFFile.h"
 #include "Tessel/MXF/PackKeys.h"
 
 #include <gmock/gmock.h>
@@ -145,17 +145,18 @@ struct Layout {
 
 const std::vector<PrimerEntry> primerEntries = {
     {0x3c0a, keyOf({0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x15, 0x02})}};
-const KLV::Key aSetKey = keyOf({0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01,
-                                0x01, 0x01, 0x01, 0x01, 0x2f, 0x00});
-const Bytes aSetValue = {0x3c, 0x0a, 0x00, 0x10, 1, 2, 3, 4, 5, 6, 7, 8,
-                         9, 10, 11, 12, 13, 14, 15, 16};
-const KLV::Key essenceKey = keyOf({0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0d, 0x01,
-                                   0x03, 0x01, 0x15, 0x01, 0x05, 0x00});
+const KLV::Key aSetKey = keyOf({0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x01,
+                                0x01, 0x01, 0x01, 0x2f, 0x00});
+const Bytes aSetValue = {0x3c, 0x0a, 0x00, 0x10, 1,  2,  3,  4,  5,  6,
+                         7,    8,    9,    10,   11, 12, 13, 14, 15, 16};
+const KLV::Key essenceKey = keyOf({0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0d, 0x01, 0x03,
+                                   0x01, 0x15, 0x01, 0x05, 0x00});
 
 // Header (fill, primer, one set), a body partition with an essence KLV, a footer
 // (optionally with a copy of the header metadata), optionally a random index pack.
 Bytes threePartitionFile(const Layout& layout) {
-    const std::uint64_t packSize = partitionPackSize(packOf(PartitionKind::Header, 1, 1, 0, 0, 0, 0));
+    const std::uint64_t packSize =
+        partitionPackSize(packOf(PartitionKind::Header, 1, 1, 0, 0, 0, 0));
     const std::uint64_t metadataSize = primerPackSize(primerEntries.size()) + 20 + aSetValue.size();
     const std::uint64_t fillSize = 40;
     const std::uint64_t body = packSize + fillSize + metadataSize;
@@ -185,8 +186,8 @@ Bytes threePartitionFile(const Layout& layout) {
 }
 
 TEST(MXFFile, PartitionsFromRandomIndexPackChainOrWalk) {
-    for (const auto& layout : {Layout{}, Layout{true, false, false, true},
-                               Layout{true, false, false, false}}) {
+    for (const auto& layout :
+         {Layout{}, Layout{true, false, false, true}, Layout{true, false, false, false}}) {
         const auto bytes = threePartitionFile(layout);
         const MXFFile file(RandomAccessInput::fromBuffer(bytes.data(), bytes.size()));
         const auto partitions = file.partitions();
@@ -235,7 +236,8 @@ TEST(MXFFile, PartitionChoiceText) {
 // Each broken file fails with the error type and a message naming the offset.
 TEST(MXFFile, HostileFilesFailWithTheOffset) {
     const auto good = threePartitionFile(Layout{});
-    const std::uint64_t packSize = partitionPackSize(packOf(PartitionKind::Header, 1, 1, 0, 0, 0, 0));
+    const std::uint64_t packSize =
+        partitionPackSize(packOf(PartitionKind::Header, 1, 1, 0, 0, 0, 0));
     const std::uint64_t primerOffset = packSize + 40;
     struct Case {
         const char* what;
@@ -261,10 +263,10 @@ TEST(MXFFile, HostileFilesFailWithTheOffset) {
          PartitionChoice::header(), 8, "no header partition pack"},
         {"file cut inside the pack", [&] { return Bytes(good.begin(), good.begin() + 50); },
          PartitionChoice::header(), 9, "KLV at offset 0: a value of 88 bytes runs past"},
-        {"first pack is a footer", [&] { return withByte(13, 0x04); }, PartitionChoice::header(),
-         8, "the first partition pack, at offset 0, is not a header partition pack"},
-        {"indefinite BER length", [&] { return withByte(16, 0x80); }, PartitionChoice::header(),
-         8, "KLV at offset 0: indefinite BER length"},
+        {"first pack is a footer", [&] { return withByte(13, 0x04); }, PartitionChoice::header(), 8,
+         "the first partition pack, at offset 0, is not a header partition pack"},
+        {"indefinite BER length", [&] { return withByte(16, 0x80); }, PartitionChoice::header(), 8,
+         "KLV at offset 0: indefinite BER length"},
         {"pack value too short for its fields",
          [&] {
              FileBuilder file;
@@ -275,14 +277,18 @@ TEST(MXFFile, HostileFilesFailWithTheOffset) {
          PartitionChoice::header(), 9, "partition pack at offset 0: its value holds 40 bytes"},
         {"essence container batch too long", [&] { return withByte(20 + 80 + 3, 0x09); },
          PartitionChoice::header(), 9, "9 labels need 144 bytes, only 0 remain"},
-        {"essence container item size", [&] {
+        {"essence container item size",
+         [&] {
              auto bytes = withByte(20 + 80 + 3, 0x01);
              bytes.at(20 + 80 + 7) = 0x0f;
              return bytes;
          },
          PartitionChoice::header(), 8, "items of 15 bytes, a label has 16"},
         {"header metadata past the end of the file",
-         [&] { return Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(primerOffset + 40)); },
+         [&] {
+             return Bytes(good.begin(),
+                          good.begin() + static_cast<std::ptrdiff_t>(primerOffset + 40));
+         },
          PartitionChoice::header(), 9, "runs past the end of the file"},
         {"no primer after the pack", [&] { return withByte(primerOffset + 13, 0x06); },
          PartitionChoice::header(), 8, "expected the primer pack at offset 148"},
@@ -300,9 +306,20 @@ TEST(MXFFile, HostileFilesFailWithTheOffset) {
              bytes[bytes.size() - 4 - 12 - 12 + 10] = 0;
              return bytes;
          },
-         PartitionChoice::footer(), 8, "partition offset 0 does not follow 0"},
-        {"no partition at the chosen offset", [&] { return good; }, PartitionChoice::atOffset(5),
-         8, "no partition starts at offset 5 (partitions start at 0, "},
+         PartitionChoice::atOffset(0), 8, "partition offset 0 does not follow 0"},
+        {"partition chain that does not go backwards",
+         [&] {
+             auto bytes = threePartitionFile(Layout{true, false, false, true});
+             const auto footer = MXFFile(RandomAccessInput::fromBuffer(bytes.data(), bytes.size()))
+                                     .headerPartition()
+                                     .footerPartition;
+             const auto thisPartition = bytes.begin() + static_cast<std::ptrdiff_t>(footer + 28);
+             std::copy(thisPartition, thisPartition + 8, thisPartition + 8); // Previous = This
+             return bytes;
+         },
+         PartitionChoice::atOffset(0), 8, "which does not precede it"},
+        {"no partition at the chosen offset", [&] { return good; }, PartitionChoice::atOffset(5), 8,
+         "no partition starts at offset 5 (partitions start at 0, "},
     };
     for (const auto& c : cases) {
         const auto bytes = c.make();

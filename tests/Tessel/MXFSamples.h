@@ -52,5 +52,5 @@ inline std::string path(const Sample& sample) {
 #define SKIP_WITHOUT_SAMPLES()                                                                     \
     do {                                                                                           \
         if (!std::filesystem::is_directory(TESSEL_SAMPLES_DIR))                                    \
-            GTEST_SKIP() << "no MXF samples in " TESSEL_SAMPLES_DIR;                              \
+            GTEST_SKIP() << "no MXF samples in " TESSEL_SAMPLES_DIR;                               \
     } while (false)
