@@ -52,4 +52,8 @@ enum Identifier : std::uint32_t {
 // numbers that name no type.
 std::size_t typeSize(std::uint32_t identifier) noexcept;
 
+// The type's name as the enumeration spells it ("UInt8", "UUID"...), for messages;
+// "unknown type" for numbers that name no type.
+const wchar_t* typeName(std::uint32_t identifier) noexcept;
+
 } // namespace Tessel::Types::Identifiers

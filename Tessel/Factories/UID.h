@@ -1,0 +1,19 @@
+#pragma once
+
+// Generation of fresh identifiers.
+
+#include "Tessel/Types/UUID.h"
+
+namespace Tessel::Factories::UID {
+
+// A new RFC 4122 UUID: version 1 (time-based, libuuid's safe generator) or version 4
+// (random). Throws Exceptions::InvalidFormat "UUID version N is not supported (1 or 4)"
+// for another version.
+Types::UUID generateUUID(int version = 1);
+
+} // namespace Tessel::Factories::UID
+
+namespace Tessel::Types {
+// The factories are also reachable as Types::Factories.
+namespace Factories = Tessel::Factories;
+} // namespace Tessel::Types
