@@ -1,16 +1,18 @@
 # Compiler settings shared by every target of the project, through the interface
-# target tessel_project_options.
+# target tessel_project_options. Warning options stay inside the build: consumers of
+# the installed package get only the language level and the sanitizers.
 add_library(tessel_project_options INTERFACE)
 
+target_compile_features(tessel_project_options INTERFACE cxx_std_17)
 target_compile_options(tessel_project_options INTERFACE
-    -Wall -Wextra -Wpedantic
+    "$<BUILD_INTERFACE:-Wall;-Wextra;-Wpedantic>"
     # Source locations in exceptions are relative to the repository root.
-    -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+    $<BUILD_INTERFACE:-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=>)
 target_include_directories(tessel_project_options INTERFACE
     $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>)
 
 if(TESSEL_WERROR)
-    target_compile_options(tessel_project_options INTERFACE -Werror)
+    target_compile_options(tessel_project_options INTERFACE $<BUILD_INTERFACE:-Werror>)
 endif()
 
 if(TESSEL_SANITIZE)
