@@ -42,6 +42,9 @@ Collection& Collection::operator=(const Collection& other) {
 
 Collection::Collection(DataIO::DataSource& source, std::size_t size, Identifiers::Identifier type,
                        Identifiers::Identifier itemType) {
+    if (itemType == Identifiers::Array || itemType == Identifiers::Batch)
+        TESSEL_THROW(Exceptions::InvalidFormat,
+                     L"a " << Identifiers::typeName(type) << L" cannot hold collections");
     requireMinimumSize(type, headerSize, size);
     const auto count = DataIO::readBigEndian<std::uint32_t>(source);
     itemSize_ = DataIO::readBigEndian<std::uint32_t>(source);

@@ -49,7 +49,9 @@ protected:
     // Reads the KLV form of `size` bytes, each item a value of `itemType`. Throws
     // Exceptions::InvalidLength when `size` is below 8 or is not 8 + count × item size,
     // when the item size does not fit `itemType`, or for items of 0 bytes; everything is
-    // checked before anything is allocated. Items fail as readValue does.
+    // checked before anything is allocated. Throws Exceptions::InvalidFormat "a <type>
+    // cannot hold collections" when `itemType` is Array or Batch. Items fail as readValue
+    // does.
     Collection(DataIO::DataSource& source, std::size_t size, Identifiers::Identifier type,
                Identifiers::Identifier itemType);
 
