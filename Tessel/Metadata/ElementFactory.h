@@ -1,0 +1,23 @@
+#pragma once
+
+// The choice of element kind from a dictionary attribute, for the sets.
+
+#include "Tessel/Metadata/Element.h"
+
+#include <memory>
+
+namespace Tessel::Metadata {
+
+class ElementFactory {
+public:
+    // A new empty element of `set` for `attribute`: by the data type of the attribute's
+    // dictionary element a ReferenceElement (StrongReference, WeakReference), an
+    // ArrayReferenceElement or BatchReferenceElement (Array or Batch of references),
+    // an ArrayElement or BatchElement (other arrays and batches) or a SimpleElement;
+    // an UnknownAttribute gives a SimpleElement of the Unknown type. The element is
+    // not yet in the set. Throws Exceptions::Assertion "px_ != 0" for an empty
+    // attribute.
+    static std::unique_ptr<Element> make(MetadataSet& set, Element::MetaAttributePointer attribute);
+};
+
+} // namespace Tessel::Metadata

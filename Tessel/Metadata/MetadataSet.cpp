@@ -1,0 +1,285 @@
+#include "Tessel/Metadata/MetadataSet.h"
+
+#include "Tessel/DataIO/BigEndian.h"
+#include "Tessel/DataIO/Memory/MemoryDataSink.h"
+#include "Tessel/Exceptions.h"
+#include "Tessel/KLV/BER.h"
+#include "Tessel/MetaMetadata/Dictionary.h"
+#include "Tessel/MetaMetadata/MetaAttribute.h"
+#include "Tessel/MetaMetadata/MetaMetadataSet.h"
+#include "Tessel/MetaMetadata/MisplacedAttribute.h"
+#include "Tessel/MetaMetadata/UnknownAttribute.h"
+#include "Tessel/Metadata/BEROctetCount.h"
+#include "Tessel/Metadata/DarkParsedGroup.h"
+#include "Tessel/Metadata/ElementFactory.h"
+#include "Tessel/Metadata/EmptyLabel.h"
+#include "Tessel/Metadata/PartitionMetadata.h"
+#include "Tessel/Metadata/RawInstanceUID.h"
+#include "Tessel/Metadata/SimpleElement.h"
+#include "Tessel/Metadata/Structural/StructuralMetadataULs.h"
+#include "Tessel/Metadata/VersionlessLabel.h"
+#include "Tessel/Metadata/Visitors/MetadataSetVisitor.h"
+#include "Tessel/Metadata/Visitors/NonConstMetadataSetVisitor.h"
+#include "Tessel/Types/LocalTag.h"
+#include "Tessel/Types/UniversalLabel.h"
+#include "Tessel/Types/Unknown.h"
+
+#include <algorithm>
+#include <iomanip>
+#include <limits>
+#include <sstream>
+
+namespace Tessel::Metadata {
+
+namespace {
+
+// Local tag and 2-byte length in front of every item value.
+constexpr std::size_t itemHeaderSize = 4;
+constexpr std::size_t largestItemValue = std::numeric_limits<std::uint16_t>::max();
+
+// The UUID an InstanceUID element holds: a UUID value, or (in a dark parsed group)
+// 16 raw bytes.
+std::optional<Types::UUID> instanceUIDOf(const Element& element) {
+    const auto* simple = dynamic_cast<const SimpleElement*>(&element);
+    if (!simple || !simple->value())
+        return std::nullopt;
+    if (const auto* uuid = dynamic_cast<const Types::UUID*>(simple->value()))
+        return *uuid;
+    return uuidFromRawBytes(*simple->value());
+}
+
+std::wstring itemContext(const KLV::Key& key, std::uint16_t localTag) {
+    std::wostringstream text;
+    text << L"set " << key.toString() << L", local tag " << std::hex << std::setw(4)
+         << std::setfill(L'0') << localTag << L": ";
+    return text.str();
+}
+
+// Runs `read`; an exception of the value decoder leaves with `context` in front of
+// its message.
+template <typename Read>
+void withItemContext(const std::wstring& context, Read read) {
+    try {
+        read();
+    } catch (const Exceptions::InvalidLength& e) {
+        throw Exceptions::InvalidLength(context + e.message(), e.file().c_str(), e.line());
+    } catch (const Exceptions::InvalidFormat& e) {
+        throw Exceptions::InvalidFormat(context + e.message(), e.file().c_str(), e.line());
+    }
+}
+
+} // namespace
+
+MetadataSet::MetadataSet(PartitionMetadata& partition, const KLV::Key& key,
+                         MetaMetadataSetPointer metaMetadataSet, std::size_t creationIndex,
+                         std::uint8_t berOctetCount)
+    : partition_(&partition), key_(key), metaMetadataSet_(std::move(metaMetadataSet)),
+      creationIndex_(creationIndex), berOctetCount_(defaultBEROctetCount) {
+    setBEROctetCount(berOctetCount);
+}
+
+MetadataSet::~MetadataSet() {
+    if (indexedInstanceUID_)
+        partition_->instanceUIDIndex().erase(*indexedInstanceUID_, *this);
+}
+
+Types::UUID MetadataSet::instanceUID() const {
+    return indexedInstanceUID_.value_or(Types::UUID());
+}
+
+Types::UUID MetadataSet::referenceTargetInstanceUID() const {
+    return instanceUID();
+}
+
+Element* MetadataSet::findElement(const Types::UniversalLabel& label) const {
+    for (const auto* list : {&elements_, &invalid_})
+        for (const auto& element : *list)
+            if (equalIgnoringVersion(element->universalLabel().bytes(), label.bytes()))
+                return element.get();
+    return nullptr;
+}
+
+Element* MetadataSet::createInvalidElement(Element::MetaAttributePointer attribute) {
+    TESSEL_ASSERT(attribute);
+    return adopt(ElementFactory::make(*this, std::move(attribute)), false);
+}
+
+Element* MetadataSet::addParsedItem(std::uint16_t localTag, const std::uint8_t* bytes,
+                                    std::size_t size) {
+    const auto& dictionary = partition_->partitionDictionary();
+    const Types::UniversalLabel label = dictionary.find(Types::LocalTag(localTag), false);
+    const std::wstring context = itemContext(key_, localTag);
+
+    if (metaMetadataSet_ && !isEmptyLabel(label)) {
+        if (auto attribute = metaMetadataSet_->findAttribute(label)) {
+            const auto* metaElement = attribute->metaElement();
+            const auto found =
+                std::find_if(elements_.begin(), elements_.end(), [&](const auto& element) {
+                    return element->metaElement() == metaElement;
+                });
+            TESSEL_ASSERT(found != elements_.end());
+            const auto position = static_cast<std::size_t>(found - elements_.begin());
+            if (position < parsedItems_)
+                TESSEL_THROW(Exceptions::InvalidFormat, context.substr(0, context.size() - 2)
+                                                            << L" occurs twice");
+            withItemContext(context, [&] { (*found)->readValue(bytes, size); });
+            std::rotate(elements_.begin() + static_cast<std::ptrdiff_t>(parsedItems_), found,
+                        found + 1);
+            Element* element = elements_[parsedItems_++].get();
+            moveIntoFileOrder(*element);
+            return element;
+        }
+        if (auto metaElement = dictionary.dictionary()->findMetaElement(label)) {
+            auto element = ElementFactory::make(
+                *this,
+                Element::MetaAttributePointer(new MetaMetadata::MisplacedAttribute(metaElement)));
+            withItemContext(context, [&] { element->readValue(bytes, size); });
+            return adoptParsed(std::move(element));
+        }
+    }
+    const auto reason = isEmptyLabel(label) ? MetaMetadata::UnknownAttribute::TagNotInPrimer
+                                            : MetaMetadata::UnknownAttribute::LabelNotInDictionary;
+    auto element = ElementFactory::make(
+        *this, Element::MetaAttributePointer(
+                   new MetaMetadata::UnknownAttribute(Types::LocalTag(localTag), reason)));
+    withItemContext(context, [&] { element->readValue(bytes, size); });
+    return adoptParsed(std::move(element));
+}
+
+Element* MetadataSet::adoptParsed(std::unique_ptr<Element> element) {
+    Element* adopted = adopt(std::move(element), false);
+    moveIntoFileOrder(*adopted);
+    return adopted;
+}
+
+void MetadataSet::moveIntoFileOrder(const Element& element) {
+    // Elements not read from the file stay behind those that were; the search only
+    // covers them.
+    const auto first = writeOrder_.begin() + static_cast<std::ptrdiff_t>(fileItems_);
+    const auto found = std::find(first, writeOrder_.end(), &element);
+    TESSEL_ASSERT(found != writeOrder_.end());
+    std::rotate(first, found, found + 1);
+    ++fileItems_;
+}
+
+std::uint8_t MetadataSet::berLength() const {
+    return berOctetCountFor(berOctetCount_, valueSize());
+}
+
+void MetadataSet::setBEROctetCount(std::uint8_t octetCount) {
+    if (octetCount < 1 || octetCount > 9)
+        TESSEL_THROW(Exceptions::InvalidLength,
+                     L"a BER length has 1 to 9 octets, not " << unsigned{octetCount});
+    berOctetCount_ = octetCount;
+}
+
+std::size_t MetadataSet::valueSize() const {
+    std::size_t total = 0;
+    for (const auto* list : {&elements_, &invalid_})
+        for (const auto& element : *list) {
+            if (element->isNull())
+                continue;
+            const std::size_t size = element->valueSize();
+            if (size > largestItemValue)
+                TESSEL_THROW(Exceptions::InvalidLength,
+                             L"set " << key_.toString() << L", " << element->name()
+                                     << L": a value of " << size
+                                     << L" bytes does not fit a local set item");
+            total += itemHeaderSize + size;
+        }
+    return total;
+}
+
+std::size_t MetadataSet::serializedSize(bool withKeyAndLength) const {
+    const std::size_t value = valueSize();
+    if (!withKeyAndLength)
+        return value;
+    return KLV::Key::serializedSize() + berOctetCountFor(berOctetCount_, value) + value;
+}
+
+void MetadataSet::serialize(DataIO::DataSink& sink, PartitionDictionary& dictionary,
+                            bool withKeyAndLength) const {
+    serializeWith(sink, withKeyAndLength,
+                  [&](const Element& element) { return element.localTag(dictionary); });
+}
+
+void MetadataSet::serialize(DataIO::DataSink& sink, const PartitionDictionary& dictionary,
+                            bool withKeyAndLength) const {
+    serializeWith(sink, withKeyAndLength, [&](const Element& element) {
+        const auto tag = element.registeredLocalTag(dictionary);
+        if (!tag)
+            TESSEL_THROW(Exceptions::InvalidFormat, L"set " << key_.toString() << L", "
+                                                            << element.name()
+                                                            << L": no local tag is registered for "
+                                                            << element.universalLabel().toString());
+        return *tag;
+    });
+}
+
+void MetadataSet::serializeWith(DataIO::DataSink& sink, bool withKeyAndLength,
+                                const std::function<Types::LocalTag(const Element&)>& tagOf) const {
+    // Everything is composed first, so that a failure writes nothing into `sink`.
+    const std::size_t value = valueSize();
+    DataIO::Memory::MemoryDataSink buffer(serializedSize(withKeyAndLength));
+    if (withKeyAndLength) {
+        key_.write(buffer);
+        KLV::writeBERLength(buffer, value, berOctetCountFor(berOctetCount_, value));
+    }
+    for (const Element* element : writeOrder_) {
+        if (element->isNull())
+            continue;
+        DataIO::writeBigEndian(buffer, tagOf(*element).value());
+        DataIO::writeBigEndian(buffer, static_cast<std::uint16_t>(element->valueSize()));
+        element->writeValue(buffer);
+    }
+    sink.write(buffer.rawBuffer(), buffer.serializedSize());
+}
+
+void MetadataSet::accept(Visitors::MetadataSetVisitor& visitor) const {
+    visitor.visit(*this);
+}
+
+void MetadataSet::accept(Visitors::NonConstMetadataSetVisitor& visitor) {
+    visitor.visit(*this);
+}
+
+void MetadataSet::createDescribedElements() {
+    for (auto it = metaMetadataSet_->attributeBegin(); it != metaMetadataSet_->attributeEnd(); ++it)
+        adopt(ElementFactory::make(*this, Element::MetaAttributePointer(*it)), true);
+}
+
+Element* MetadataSet::adopt(std::unique_ptr<Element> element, bool described) {
+    auto& list = described ? elements_ : invalid_;
+    list.push_back(std::move(element));
+    Element* adopted = list.back().get();
+    writeOrder_.push_back(adopted);
+    if (!instanceUIDElement_ && isInstanceUIDElement(*adopted)) {
+        instanceUIDElement_ = adopted;
+        updateInstanceUIDIndex();
+    }
+    return adopted;
+}
+
+bool MetadataSet::isInstanceUIDElement(const Element& element) const {
+    return equalIgnoringVersion(element.universalLabel().bytes(),
+                                Structural::StructuralMetadataULs::instanceUID().bytes());
+}
+
+void MetadataSet::elementValueChanged(const Element& element) {
+    if (&element == instanceUIDElement_)
+        updateInstanceUIDIndex();
+}
+
+void MetadataSet::updateInstanceUIDIndex() {
+    std::optional<Types::UUID> current = instanceUIDOf(*instanceUIDElement_);
+    if (current == indexedInstanceUID_)
+        return;
+    auto& index = partition_->instanceUIDIndex();
+    if (current)
+        index.insert(*current, *this);
+    if (indexedInstanceUID_)
+        index.erase(*indexedInstanceUID_, *this);
+    indexedInstanceUID_ = std::move(current);
+}
+
+} // namespace Tessel::Metadata

@@ -1,0 +1,52 @@
+#include "Tessel/Metadata/SimpleElement.h"
+
+#include "Tessel/DataIO/DataSink.h"
+#include "Tessel/Exceptions.h"
+#include "Tessel/Metadata/Visitors/ElementVisitor.h"
+#include "Tessel/Metadata/Visitors/NonConstElementVisitor.h"
+#include "Tessel/Types/SimpleDataType.h"
+#include "Tessel/Types/ValueCodec.h"
+
+namespace Tessel::Metadata {
+
+SimpleElement::SimpleElement(ElementDescription description) : Element(std::move(description)) {
+}
+
+SimpleElement::~SimpleElement() = default;
+
+void SimpleElement::set(std::unique_ptr<Types::SimpleDataType> value, bool checkType) {
+    if (value && checkType && value->identifier() != dataType())
+        TESSEL_THROW(Exceptions::InvalidFormat,
+                     name() << L": a value of type " << value->identifier()
+                            << L" cannot be given to an element of type " << dataType());
+    value_ = std::move(value);
+    valueChanged();
+}
+
+void SimpleElement::clear() {
+    value_.reset();
+    valueChanged();
+}
+
+void SimpleElement::accept(Visitors::ElementVisitor& visitor) const {
+    visitor.visit(*this);
+}
+
+void SimpleElement::accept(Visitors::NonConstElementVisitor& visitor) {
+    visitor.visit(*this);
+}
+
+std::size_t SimpleElement::valueSize() const {
+    return value_ ? value_->serializedSize() : 0;
+}
+
+void SimpleElement::writeValue(DataIO::DataSink& sink) const {
+    if (value_)
+        value_->write(sink);
+}
+
+void SimpleElement::readValue(const std::uint8_t* bytes, std::size_t size) {
+    set(Types::decodeValue(dataType(), Types::Identifiers::Unknown, bytes, size), false);
+}
+
+} // namespace Tessel::Metadata
