@@ -16,6 +16,9 @@ public:
         LabelNotInDictionary = 0,
         // The file's primer maps the tag to no label.
         TagNotInPrimer = 1,
+        // The dictionary's type for the tag's label has a fixed size, and the file's
+        // value has another (it is kept as raw bytes).
+        ValueSizeNotOfType = 2,
     };
 
     UnknownAttribute(const Types::LocalTag& localTag, unsigned int reason);

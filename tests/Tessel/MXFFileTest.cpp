@@ -123,16 +123,8 @@ TEST_P(SampleFile, RunInIsSkipped) {
     }
 }
 
-std::string sampleTestName(const ::testing::TestParamInfo<MXFSamples::Sample>& info) {
-    std::string name = info.param.name;
-    for (auto& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Samples, SampleFile, ::testing::ValuesIn(MXFSamples::all()),
-                         sampleTestName);
+                         [](const auto& info) { return MXFSamples::testName(info.param.name); });
 
 // ---- hand-made files ---------------------------------------------------------------
 

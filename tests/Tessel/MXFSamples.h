@@ -3,6 +3,7 @@
 // The third-party MXF samples and the facts their README gives about each header:
 // shared by the MXF tests.
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,6 +45,14 @@ inline const std::vector<Sample>& all() {
 
 inline std::string path(const Sample& sample) {
     return std::string(TESSEL_SAMPLES_DIR) + "/" + sample.name;
+}
+
+// A file name as a test name: every character but letters and digits becomes '_'.
+inline std::string testName(std::string name) {
+    for (auto& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
 }
 
 } // namespace MXFSamples

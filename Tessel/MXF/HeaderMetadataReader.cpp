@@ -1,0 +1,153 @@
+#include "Tessel/MXF/HeaderMetadataReader.h"
+
+#include "Tessel/Exceptions.h"
+#include "Tessel/KLV/Value.h"
+#include "Tessel/MXF/KLVTriplet.h"
+#include "Tessel/MXF/OffsetContext.h"
+#include "Tessel/MXF/PackKeys.h"
+#include "Tessel/MXF/PrimerPack.h"
+#include "Tessel/MetaMetadata/Dictionary.h"
+#include "Tessel/MetaMetadata/UnknownAttribute.h"
+#include "Tessel/Metadata/DarkMetadataSet.h"
+#include "Tessel/Metadata/MetadataSet.h"
+#include "Tessel/Metadata/PartitionMetadata.h"
+#include "Tessel/Types/Identifiers.h"
+#include "Tessel/Types/LocalTag.h"
+#include "Tessel/Types/UniversalLabel.h"
+
+#include <memory>
+
+namespace Tessel::MXF {
+
+namespace {
+
+constexpr wchar_t regionName[] = L"header metadata";
+constexpr std::size_t itemHeaderSize = 4; // 2-byte tag, 2-byte length
+
+// Keys of local sets with 2-byte tags and 2-byte lengths: 06.0e.2b.34.02.53...
+bool isLocalSetKey(const KLV::Key& key) noexcept {
+    return key[0] == 0x06 && key[1] == 0x0e && key[2] == 0x2b && key[3] == 0x34 && key[4] == 0x02 &&
+           key[5] == 0x53;
+}
+
+std::uint16_t bigEndian16(const std::uint8_t* bytes) noexcept {
+    return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
+}
+
+// Calls `item(tag, value, length, offset)` for every item of the local set `klv`.
+// Throws Exceptions::InvalidLength naming the item's offset when an item runs past the
+// set.
+template <typename ItemAction>
+void forEachItem(const KLVTriplet& klv, ItemAction&& item) {
+    std::size_t position = 0;
+    while (position < klv.length) {
+        const auto offset = klv.valueOffset() + position;
+        const auto remaining = klv.length - position;
+        if (remaining < itemHeaderSize)
+            TESSEL_THROW(Exceptions::InvalidLength,
+                         L"local set item at offset "
+                             << offset << L": its tag and length need 4 bytes, only " << remaining
+                             << L" remain in the set at offset " << klv.offset);
+        const auto tag = bigEndian16(klv.value + position);
+        const std::size_t length = bigEndian16(klv.value + position + 2);
+        if (length > remaining - itemHeaderSize)
+            TESSEL_THROW(Exceptions::InvalidLength,
+                         L"local set item at offset "
+                             << offset << L": a value of " << length
+                             << L" bytes runs past the end of the set at offset " << klv.offset
+                             << L" (" << remaining - itemHeaderSize << L" bytes remain)");
+        item(tag, klv.value + position + itemHeaderSize, length, offset);
+        position += itemHeaderSize + length;
+    }
+}
+
+// True when the items of `klv` fill its value exactly.
+bool itemsFillValue(const KLVTriplet& klv) noexcept {
+    std::size_t position = 0;
+    while (klv.length - position >= itemHeaderSize)
+        position += itemHeaderSize + bigEndian16(klv.value + position + 2);
+    return position == klv.length;
+}
+
+void readPrimer(const KLVTriplet& primer, Metadata::PartitionDictionary& dictionary) {
+    const auto entries = decodePrimerPack(primer.value, primer.length, primer.offset);
+    withOffsetContext(primer.offset, L"primer pack", [&] {
+        for (const auto& entry : entries)
+            dictionary.addEntry(Types::LocalTag(entry.localTag),
+                                Types::UniversalLabel(entry.label.bytes()));
+    });
+}
+
+// True when the dictionary gives the item's element a type of fixed size other than
+// `length`. Writers following another definition of a type do that (bmx's Avid files
+// write ToolkitVersion as the 9-byte ProductVersion of AAF); such an item is kept as it
+// is rather than refusing the file.
+bool hasForeignSize(const Metadata::MetadataSet& set, std::uint16_t tag, std::size_t length) {
+    if (set.metaMetadataSet() == nullptr)
+        return false;
+    const auto& dictionary = set.partition().partitionDictionary();
+    const auto label = dictionary.find(Types::LocalTag(tag), false);
+    const auto element = dictionary.dictionary()->findMetaElement(label);
+    if (!element)
+        return false;
+    const auto size = Types::Identifiers::typeSize(element->dataType());
+    return size != 0 && size != length;
+}
+
+void addItemAsIs(Metadata::MetadataSet& set, std::uint16_t tag, const std::uint8_t* value,
+                 std::size_t length) {
+    auto* element = set.createInvalidElement(
+        Metadata::Element::MetaAttributePointer(new MetaMetadata::UnknownAttribute(
+            Types::LocalTag(tag), MetaMetadata::UnknownAttribute::ValueSizeNotOfType)));
+    element->readValue(value, length);
+}
+
+void readLocalSet(const KLVTriplet& klv, Metadata::PartitionMetadata& partition) {
+    auto* set = partition.createParsedMetadataSet(klv.key, klv.berOctetCount);
+    forEachItem(klv, [&](std::uint16_t tag, const std::uint8_t* value, std::size_t length,
+                         std::uint64_t offset) {
+        withOffsetContext(offset, L"local set item", [&] {
+            if (hasForeignSize(*set, tag, length))
+                addItemAsIs(*set, tag, value, length);
+            else
+                set->addParsedItem(tag, value, length);
+        });
+    });
+}
+
+void readDarkSet(const KLVTriplet& klv, Metadata::PartitionMetadata& partition) {
+    partition.addDarkMetadataSet(std::make_unique<Metadata::DarkMetadataSet>(
+        klv.key, klv.berOctetCount, std::make_unique<KLV::Value>(klv.value, klv.length)));
+}
+
+} // namespace
+
+void readHeaderMetadata(const std::uint8_t* bytes, std::size_t size, std::uint64_t fileOffset,
+                        Metadata::PartitionMetadata& partition) {
+    const auto primer = readKLVTriplet(bytes, size, 0, fileOffset, regionName);
+    if (!isPrimerPackKey(primer.key))
+        TESSEL_THROW(Exceptions::InvalidFormat, L"header metadata at offset "
+                                                    << fileOffset
+                                                    << L" does not start with a primer pack (key "
+                                                    << primer.key.toString() << L")");
+    readPrimer(primer, partition.partitionDictionary());
+
+    const auto& dictionary = *partition.partitionDictionary().dictionary();
+    for (std::size_t position = primer.totalSize(); position < size;) {
+        const auto klv = readKLVTriplet(bytes, size, position, fileOffset, regionName);
+        position += klv.totalSize();
+        if (isFillKey(klv.key))
+            continue;
+        if (isPrimerPackKey(klv.key))
+            TESSEL_THROW(Exceptions::InvalidFormat,
+                         L"a second primer pack at offset " << klv.offset);
+        const bool described = isLocalSetKey(klv.key) && dictionary.findMetaMetadataSet(klv.key);
+        if (described || (isLocalSetKey(klv.key) && itemsFillValue(klv)))
+            readLocalSet(klv, partition);
+        else
+            readDarkSet(klv, partition);
+    }
+    partition.resolveReferences();
+}
+
+} // namespace Tessel::MXF

@@ -1,0 +1,189 @@
+#include "Tessel/MXF/HeaderOnlyFileWriter.h"
+
+#include "Tessel/DataIO/DataSink.h"
+#include "Tessel/DataIO/Memory/MemoryDataSink.h"
+#include "Tessel/Exceptions.h"
+#include "Tessel/MXF/HeaderMetadataWriter.h"
+#include "Tessel/MXF/LabelBatch.h"
+#include "Tessel/MXF/PartitionPack.h"
+#include "Tessel/MXF/RandomIndexPack.h"
+#include "Tessel/Metadata/Element.h"
+#include "Tessel/Metadata/MetadataSet.h"
+#include "Tessel/Metadata/PartitionMetadata.h"
+#include "Tessel/Metadata/Structural/StructuralMetadataKeys.h"
+#include "Tessel/Types/UniversalLabel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace Tessel::MXF {
+
+namespace {
+
+using DataIO::Memory::MemoryDataSink;
+
+const Types::UniversalLabel& operationalPatternLabel() {
+    static const Types::UniversalLabel label(KLV::Key::Bytes{0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01,
+                                                             0x01, 0x05, 0x01, 0x02, 0x02, 0x03,
+                                                             0x00, 0x00, 0x00, 0x00});
+    return label;
+}
+
+const Types::UniversalLabel& essenceContainersLabel() {
+    static const Types::UniversalLabel label(KLV::Key::Bytes{0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01,
+                                                             0x01, 0x05, 0x01, 0x02, 0x02, 0x10,
+                                                             0x02, 0x01, 0x00, 0x00});
+    return label;
+}
+
+// The value bytes of the element labelled `label` in `set`; empty when it has none.
+std::vector<std::uint8_t> valueBytes(const Metadata::MetadataSet& set,
+                                     const Types::UniversalLabel& label) {
+    const auto* element = set.findElement(label);
+    if (element == nullptr || element->isNull())
+        return {};
+    MemoryDataSink sink(element->valueSize(), MemoryDataSink::Growth::Fixed);
+    element->writeValue(sink);
+    return sink.release();
+}
+
+// A closed complete pack with the Preface's labels.
+PartitionPack packFor(const Metadata::PartitionMetadata& partition) {
+    PartitionPack pack;
+    pack.status = {true, true};
+    const auto prefaces = partition.find(Metadata::Structural::StructuralMetadataKeys::preface());
+    if (prefaces.empty())
+        return pack;
+    const auto& preface = *prefaces.front();
+    const auto pattern = valueBytes(preface, operationalPatternLabel());
+    if (!pattern.empty()) {
+        if (pattern.size() != KLV::Key::serializedSize())
+            TESSEL_THROW(Exceptions::InvalidFormat, L"the Preface's OperationalPattern holds "
+                                                        << pattern.size()
+                                                        << L" bytes, a label has 16");
+        KLV::Key::Bytes bytes;
+        std::copy(pattern.begin(), pattern.end(), bytes.begin());
+        pack.operationalPattern = KLV::Key(bytes);
+    }
+    const auto containers = valueBytes(preface, essenceContainersLabel());
+    if (!containers.empty())
+        pack.essenceContainers = decodeLabelBatch(containers.data(), containers.size(), 0,
+                                                  L"the Preface's EssenceContainers");
+    return pack;
+}
+
+class FileDescriptorSink : public DataIO::DataSink {
+public:
+    FileDescriptorSink(int descriptor, std::string path)
+        : descriptor_(descriptor), path_(std::move(path)) {}
+
+    void write(const std::uint8_t* bytes, std::size_t count) override {
+        while (count > 0) {
+            const auto written = ::write(descriptor_, bytes, count);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                throw std::system_error(errno, std::generic_category(),
+                                        "cannot write '" + path_ + "'");
+            bytes += written;
+            count -= static_cast<std::size_t>(written);
+        }
+    }
+
+private:
+    int descriptor_;
+    std::string path_;
+};
+
+// A new file beside `target` (created with the usual permissions, so the umask
+// applies), renamed onto `target` by commit and removed unless committed.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& target) : target_(target) {
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
+            path_ = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+            descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (descriptor_ < 0 && errno != EEXIST)
+                break;
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+            ::unlink(path_.c_str());
+        }
+    }
+
+    // -1 when the file could not be created (errno says why).
+    int descriptor() const noexcept { return descriptor_; }
+
+    // Closes the file and renames it onto the target; false (errno set) on failure,
+    // the temporary file removed.
+    bool commit() {
+        const int descriptor = std::exchange(descriptor_, -1);
+        if (::close(descriptor) != 0 || ::rename(path_.c_str(), target_.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(path_.c_str());
+            errno = error;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::string target_;
+    std::string path_;
+    int descriptor_ = -1;
+};
+
+} // namespace
+
+void writeHeaderOnlyFile(DataIO::DataSink& sink, Metadata::PartitionMetadata& partition) {
+    auto header = packFor(partition);
+    const auto metadata = headerMetadataKLV(partition);
+    const auto footerOffset = partitionPackSize(header) + metadata.size();
+    header.kind = PartitionKind::Header;
+    header.footerPartition = footerOffset;
+    header.headerByteCount = metadata.size();
+
+    auto footer = header;
+    footer.kind = PartitionKind::Footer;
+    footer.thisPartition = footerOffset;
+    footer.headerByteCount = 0;
+
+    const std::vector<RandomIndexEntry> index = {{0, 0}, {0, footerOffset}};
+    MemoryDataSink packs(partitionPackSize(header), MemoryDataSink::Growth::Fixed);
+    writePartitionPack(packs, header);
+    MemoryDataSink tail(partitionPackSize(footer) + randomIndexPackSize(index.size()),
+                        MemoryDataSink::Growth::Fixed);
+    writePartitionPack(tail, footer);
+    writeRandomIndexPack(tail, index);
+
+    sink.write(packs.rawBuffer(), packs.serializedSize());
+    sink.write(metadata.data(), metadata.size());
+    sink.write(tail.rawBuffer(), tail.serializedSize());
+}
+
+void writeHeaderOnlyFile(const std::string& path, Metadata::PartitionMetadata& partition) {
+    const auto failure = [&path] {
+        return std::system_error(errno, std::generic_category(), "cannot write '" + path + "'");
+    };
+    TemporaryFile temporary(path);
+    if (temporary.descriptor() < 0)
+        throw failure();
+    FileDescriptorSink sink(temporary.descriptor(), path);
+    writeHeaderOnlyFile(sink, partition);
+    if (!temporary.commit())
+        throw failure();
+}
+
+} // namespace Tessel::MXF

@@ -1,0 +1,37 @@
+#include "Tessel/MXF/PartitionReader.h"
+
+#include "Tessel/MXF/HeaderMetadataReader.h"
+#include "Tessel/MXF/MXFFile.h"
+
+namespace Tessel::MXF {
+
+std::unique_ptr<Metadata::PartitionMetadata>
+readHeaderMetadataOfPartition(const MXFFile& file, const PartitionPack& pack,
+                              DictionaryPointer dictionary) {
+    const auto bytes = file.readHeaderMetadata(pack);
+    auto metadata = std::make_unique<Metadata::PartitionMetadata>(std::move(dictionary));
+    readHeaderMetadata(bytes.bytes.data(), bytes.bytes.size(), bytes.fileOffset, *metadata);
+    return metadata;
+}
+
+ReadPartition readPartitionMetadata(const MXFFile& file, const PartitionChoice& choice,
+                                    DictionaryPointer dictionary) {
+    ReadPartition read;
+    read.partitionPack = file.choosePartition(choice);
+    read.metadata = readHeaderMetadataOfPartition(file, read.partitionPack, std::move(dictionary));
+    return read;
+}
+
+ReadPartition readPartitionMetadataFromFile(const std::string& path, const PartitionChoice& choice,
+                                            DictionaryPointer dictionary) {
+    return readPartitionMetadata(MXFFile::open(path), choice, std::move(dictionary));
+}
+
+ReadPartition readPartitionMetadataFromBuffer(const std::uint8_t* bytes, std::size_t size,
+                                              const PartitionChoice& choice,
+                                              DictionaryPointer dictionary) {
+    return readPartitionMetadata(MXFFile(RandomAccessInput::fromBuffer(bytes, size)), choice,
+                                 std::move(dictionary));
+}
+
+} // namespace Tessel::MXF
