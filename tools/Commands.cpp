@@ -1,9 +1,13 @@
 #include "tools/Commands.h"
 
+#include "tools/commands/InfoCommand.h"
+
 namespace mxfxml {
 
 const std::vector<const Command*>& commands() {
-    static const std::vector<const Command*> all = {};
+    static const std::vector<const Command*> all = {
+        &infoCommand,
+    };
     return all;
 }
 
