@@ -17,8 +17,10 @@ SimpleElement::~SimpleElement() = default;
 void SimpleElement::set(std::unique_ptr<Types::SimpleDataType> value, bool checkType) {
     if (value && checkType && value->identifier() != dataType())
         TESSEL_THROW(Exceptions::InvalidFormat,
-                     name() << L": a value of type " << value->identifier()
-                            << L" cannot be given to an element of type " << dataType());
+                     name() << L": a value of type "
+                            << Types::Identifiers::typeName(value->identifier())
+                            << L" cannot be given to an element of type "
+                            << Types::Identifiers::typeName(dataType()));
     value_ = std::move(value);
     valueChanged();
 }

@@ -1,0 +1,710 @@
+#include "XMLBuilder/FromXMLElementVisitor.h"
+
+#include "Tessel/DataIO/Memory/MemoryDataSource.h"
+#include "Tessel/Exceptions.h"
+#include "Tessel/Factories/UID.h"
+#include "Tessel/KLV/Key.h"
+#include "Tessel/KLV/Value.h"
+#include "Tessel/MetaMetadata/MetaCollectionElement.h"
+#include "Tessel/MetaMetadata/MetaElement.h"
+#include "Tessel/MetaMetadata/MetaMetadataSet.h"
+#include "Tessel/Metadata/ArrayElement.h"
+#include "Tessel/Metadata/ArrayReferenceElement.h"
+#include "Tessel/Metadata/BatchElement.h"
+#include "Tessel/Metadata/BatchReferenceElement.h"
+#include "Tessel/Metadata/MetadataSet.h"
+#include "Tessel/Metadata/PartitionMetadata.h"
+#include "Tessel/Metadata/ReferenceElement.h"
+#include "Tessel/Metadata/SimpleElement.h"
+#include "Tessel/Platform.h"
+#include "Tessel/Templates.h"
+#include "Tessel/Types/Array.h"
+#include "Tessel/Types/Batch.h"
+#include "Tessel/Types/Boolean.h"
+#include "Tessel/Types/DataStream.h"
+#include "Tessel/Types/DataValue.h"
+#include "Tessel/Types/ISO7String.h"
+#include "Tessel/Types/Int16.h"
+#include "Tessel/Types/Int32.h"
+#include "Tessel/Types/Int64.h"
+#include "Tessel/Types/Int8.h"
+#include "Tessel/Types/J2KCodingStyleDefault.h"
+#include "Tessel/Types/J2KPictureComponent.h"
+#include "Tessel/Types/J2KQuantisationDefault.h"
+#include "Tessel/Types/Length.h"
+#include "Tessel/Types/LocalTag.h"
+#include "Tessel/Types/Orientation.h"
+#include "Tessel/Types/Position.h"
+#include "Tessel/Types/ProductVersion.h"
+#include "Tessel/Types/RGBALayout.h"
+#include "Tessel/Types/Rational.h"
+#include "Tessel/Types/SignalStandard.h"
+#include "Tessel/Types/StrongReference.h"
+#include "Tessel/Types/Timestamp.h"
+#include "Tessel/Types/UInt16.h"
+#include "Tessel/Types/UInt32.h"
+#include "Tessel/Types/UInt64.h"
+#include "Tessel/Types/UInt8.h"
+#include "Tessel/Types/UMID32.h"
+#include "Tessel/Types/UMID64.h"
+#include "Tessel/Types/UTF16.h"
+#include "Tessel/Types/UTF16String.h"
+#include "Tessel/Types/UUID.h"
+#include "Tessel/Types/UniversalLabel.h"
+#include "Tessel/Types/Unknown.h"
+#include "Tessel/Types/VersionType.h"
+#include "Tessel/Types/WeakReference.h"
+#include "XMLBuilder/FromXMLMetadataSetVisitor.h"
+#include "XMLBuilder/FromXMLNumberText.h"
+#include "XMLUtils/NodeQuery.h"
+#include "XMLUtils/UnicodeString.h"
+
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMNamedNodeMap.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tessel::XMLBuilder {
+
+namespace {
+
+const std::wstring STRUCTURALGENERICTYPESPREFIX = L"types";
+const std::wstring STRUCTURALS422MTYPESPREFIX = L"s422mTypes";
+
+// "./prefix:name", or "./name" without prefix.
+std::u16string childExpression(const std::wstring& prefix, const std::wstring& name) {
+    const std::wstring expression = prefix.empty() ? L"./" + name : L"./" + prefix + L":" + name;
+    return XMLUtils::UnicodeString(expression.c_str()).utf16();
+}
+
+// Prefixes are resolved by the declarations of the document element.
+const xercesc::DOMNode& resolverNodeOf(const xercesc::DOMNode& node) {
+    const xercesc::DOMDocument* document = node.getOwnerDocument();
+    TESSEL_ASSERT(document != nullptr && document->getDocumentElement() != nullptr);
+    return *document->getDocumentElement();
+}
+
+const xercesc::DOMElement* selectChildNode(const xercesc::DOMNode& node, const std::wstring& prefix,
+                                           const std::wstring& name) {
+    return XMLUtils::selectFirst(node, childExpression(prefix, name), resolverNodeOf(node));
+}
+
+// The text of the first "prefix:tag" child of `node`; empty when there is none or it
+// holds nothing.
+std::wstring getNodeValueForTag(const wchar_t* tag, const xercesc::DOMNode& node,
+                                std::wstring prefix) {
+    const xercesc::DOMElement* match = selectChildNode(node, prefix, tag);
+    if (match == nullptr || match->getFirstChild() == nullptr ||
+        match->getFirstChild()->getNodeValue() == nullptr)
+        return std::wstring();
+    return XMLUtils::xmlStringToString(match->getFirstChild()->getNodeValue());
+}
+
+std::wstring retrieveNodeName(const xercesc::DOMNode* domElement) {
+    TESSEL_ASSERT(domElement != 0);
+    return XMLUtils::xmlStringToString(domElement->getLocalName());
+}
+
+std::wstring qualified(const std::wstring& prefix, const wchar_t* tag) {
+    return prefix + L":" + tag;
+}
+
+// A sub-element's text as an unsigned 32-bit number.
+std::uint32_t readUnsigned32(const std::wstring& text, const std::wstring& prefix,
+                             const wchar_t* tag) {
+    return static_cast<std::uint32_t>(readUnsignedDecimal(
+        text, std::numeric_limits<std::uint32_t>::max(), qualified(prefix, tag)));
+}
+
+std::uint32_t unsignedChild(const wchar_t* tag, const xercesc::DOMNode& node,
+                            const std::wstring& prefix) {
+    return readUnsigned32(getNodeValueForTag(tag, node, prefix), prefix, tag);
+}
+
+// A signed 32-bit part, also accepted in its unsigned two's-complement form.
+std::int32_t signedChild(const wchar_t* tag, const xercesc::DOMNode& node) {
+    const std::wstring& prefix = STRUCTURALGENERICTYPESPREFIX;
+    const std::int64_t value = readSignedDecimal(
+        getNodeValueForTag(tag, node, prefix), std::numeric_limits<std::int32_t>::min(),
+        std::numeric_limits<std::uint32_t>::max(), qualified(prefix, tag));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+// The text of a sub-element that must be present and not empty.
+std::wstring requiredChildText(const wchar_t* tag, const xercesc::DOMNode& node,
+                               const std::wstring& prefix, const wchar_t* expression) {
+    std::wstring text = getNodeValueForTag(tag, node, prefix);
+    if (text.empty())
+        Templates::enforcementFailed<Exceptions::InvalidFormat>(
+            expression, std::wstring(L"No '") + tag + L"' element in XML metadata", __FILE__,
+            __LINE__);
+    return text;
+}
+
+// The wrapper element of a JPEG 2000 value, named `component`, inside the property
+// element `node`.
+const xercesc::DOMElement& requiredJ2KComponent(const xercesc::DOMNode& node,
+                                                const wchar_t* component, const wchar_t* property) {
+    const std::wstring message =
+        std::wstring(L"No '") + component + L"' element from '" + property + L"' in XML metadata";
+    const xercesc::DOMElement* domComponentElement =
+        selectChildNode(node, STRUCTURALS422MTYPESPREFIX, component);
+    if (domComponentElement == nullptr)
+        Templates::enforcementFailed<Exceptions::InvalidFormat>(L"domComponentElement != 0",
+                                                                message, __FILE__, __LINE__);
+    if (retrieveNodeName(domComponentElement) != component)
+        Templates::enforcementFailed<Exceptions::InvalidFormat>(
+            std::wstring(L"retrieveNodeName (domComponentElement) == L\"") + component + L"\"",
+            message, __FILE__, __LINE__);
+    return *domComponentElement;
+}
+
+Types::RGBALayout::RGBAComponent parseRGBAComponent(const xercesc::DOMNode& component) {
+    const std::wstring& prefix = STRUCTURALGENERICTYPESPREFIX;
+    const auto code = static_cast<std::uint8_t>(unsignedChild(L"Code", component, prefix));
+    const auto depth = static_cast<std::uint8_t>(unsignedChild(L"Depth", component, prefix));
+    return Types::RGBALayout::RGBAComponent{code, depth};
+}
+
+// "types:Numerator" and "types:Denominator", each read as a signed or an unsigned
+// 32-bit number, so that the minus sign the writer gives a negative part comes back.
+std::unique_ptr<Types::Rational> resolveRational(const xercesc::DOMNode& node) {
+    const std::int32_t numerator = signedChild(L"Numerator", node);
+    const std::int32_t denominator = signedChild(L"Denominator", node);
+    return std::make_unique<Types::Rational>(numerator, denominator);
+}
+
+// "types:Major", "Minor", "Patch", "Build" (low 16 bits kept) and "Release" (its low 16
+// bits as the release value); missing parts fail as texts without a number.
+std::unique_ptr<Types::ProductVersion> resolveProductVersion(const xercesc::DOMNode& node) {
+    const std::wstring& prefix = STRUCTURALGENERICTYPESPREFIX;
+    const auto major = static_cast<std::uint16_t>(unsignedChild(L"Major", node, prefix));
+    const auto minor = static_cast<std::uint16_t>(unsignedChild(L"Minor", node, prefix));
+    const auto patch = static_cast<std::uint16_t>(unsignedChild(L"Patch", node, prefix));
+    const auto build = static_cast<std::uint16_t>(unsignedChild(L"Build", node, prefix));
+    const auto release = static_cast<Types::ProductVersion::ReleaseVersion>(
+        static_cast<std::uint16_t>(unsignedChild(L"Release", node, prefix)));
+    return std::make_unique<Types::ProductVersion>(major, minor, patch, build, release);
+}
+
+// "types:Year" to "types:Second" and "types:mSec4" (milliseconds divided by 4). A
+// missing or empty part fails, the first of Second, mSec4, Year, Month, Day, Hour,
+// Minute being the one reported.
+std::unique_ptr<Types::Timestamp> resolveTimestamp(const xercesc::DOMNode& node) {
+    const std::wstring& prefix = STRUCTURALGENERICTYPESPREFIX;
+    const std::wstring secondsValue =
+        requiredChildText(L"Second", node, prefix, L"!secondsValue.empty ()");
+    const std::wstring milliValue =
+        requiredChildText(L"mSec4", node, prefix, L"!milliValue.empty ()");
+    const std::wstring yearValue = requiredChildText(L"Year", node, prefix, L"!yearValue.empty ()");
+    const std::wstring monthValue =
+        requiredChildText(L"Month", node, prefix, L"!monthValue.empty ()");
+    const std::wstring dayValue = requiredChildText(L"Day", node, prefix, L"!dayValue.empty ()");
+    const std::wstring hourValue = requiredChildText(L"Hour", node, prefix, L"!hourValue.empty ()");
+    const std::wstring minutesValue =
+        requiredChildText(L"Minute", node, prefix, L"!minutesValue.empty ()");
+
+    const auto year = static_cast<std::uint16_t>(readUnsigned32(yearValue, prefix, L"Year"));
+    const auto month = static_cast<std::uint8_t>(readUnsigned32(monthValue, prefix, L"Month"));
+    const auto day = static_cast<std::uint8_t>(readUnsigned32(dayValue, prefix, L"Day"));
+    const auto hour = static_cast<std::uint8_t>(readUnsigned32(hourValue, prefix, L"Hour"));
+    const auto minute = static_cast<std::uint8_t>(readUnsigned32(minutesValue, prefix, L"Minute"));
+    const auto second = static_cast<std::uint8_t>(readUnsigned32(secondsValue, prefix, L"Second"));
+    const auto milliseconds =
+        static_cast<std::uint16_t>(readUnsigned32(milliValue, prefix, L"mSec4") * 4u);
+    return std::make_unique<Types::Timestamp>(year, month, day, hour, minute, second, milliseconds);
+}
+
+// One component per "types:RGBAComponent", from position 0; none gives the default
+// layout.
+std::unique_ptr<Types::RGBALayout> resolveRGBALayout(const xercesc::DOMNode& node) {
+    const std::vector<xercesc::DOMElement*> components =
+        XMLUtils::selectAll(node, childExpression(STRUCTURALGENERICTYPESPREFIX, L"RGBAComponent"),
+                            resolverNodeOf(node));
+    auto layout = std::make_unique<Types::RGBALayout>();
+    unsigned int position = 0;
+    for (const xercesc::DOMElement* component : components)
+        layout->set(position++, parseRGBAComponent(*component));
+    return layout;
+}
+
+// The "s422mTypes:J2KPictureComponent" child with "Ssizi", "XRSizi", "YRSizi".
+std::unique_ptr<Types::J2KPictureComponent>
+resolveJ2KPictureComponent(const xercesc::DOMNode& node) {
+    const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
+    const xercesc::DOMElement& component =
+        requiredJ2KComponent(node, L"J2KPictureComponent", L"PictureComponentSizing");
+    const std::wstring sSiziValue =
+        requiredChildText(L"Ssizi", component, prefix, L"!sSiziValue.empty ()");
+    const std::wstring xRSiziValue =
+        requiredChildText(L"XRSizi", component, prefix, L"!xRSiziValue.empty ()");
+    const std::wstring yRSiziValue =
+        requiredChildText(L"YRSizi", component, prefix, L"!yRSiziValue.empty ()");
+    return std::make_unique<Types::J2KPictureComponent>(
+        static_cast<std::uint8_t>(readUnsigned32(sSiziValue, prefix, L"Ssizi")),
+        static_cast<std::uint8_t>(readUnsigned32(xRSiziValue, prefix, L"XRSizi")),
+        static_cast<std::uint8_t>(readUnsigned32(yRSiziValue, prefix, L"YRSizi")));
+}
+
+// The "s422mTypes:J2KCodingStyleDefault" child with "Scod", "SGcod" and the byte dump
+// "Spcod".
+std::unique_ptr<Types::J2KCodingStyleDefault>
+resolveJ2KCodingStyleDefault(const xercesc::DOMNode& node) {
+    const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
+    const xercesc::DOMElement& component =
+        requiredJ2KComponent(node, L"J2KCodingStyleDefault", L"CodingStyleDefault");
+    const std::wstring scodValue =
+        requiredChildText(L"Scod", component, prefix, L"!scodValue.empty ()");
+    const std::wstring sGcodValue =
+        requiredChildText(L"SGcod", component, prefix, L"!sGcodValue.empty ()");
+    const std::wstring spcodValue =
+        requiredChildText(L"Spcod", component, prefix, L"!spcodValue.empty ()");
+    const auto scod = static_cast<std::uint8_t>(readUnsigned32(scodValue, prefix, L"Scod"));
+    const std::uint32_t sgcod = readUnsigned32(sGcodValue, prefix, L"SGcod");
+    const std::vector<std::uint8_t> spcod = retriveHexDataFromContent(spcodValue);
+    return std::make_unique<Types::J2KCodingStyleDefault>(scod, sgcod, spcod.data(), spcod.size());
+}
+
+// The "s422mTypes:J2KQuantisationDefault" child with "Sqcd" and the byte dump "SPgcd".
+std::unique_ptr<Types::J2KQuantisationDefault>
+resolveJ2KQuantisationDefault(const xercesc::DOMNode& node) {
+    const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
+    const xercesc::DOMElement& component =
+        requiredJ2KComponent(node, L"J2KQuantisationDefault", L"QuantisationDefault");
+    const std::wstring sqcdValue =
+        requiredChildText(L"Sqcd", component, prefix, L"!sqcdValue.empty ()");
+    const std::wstring sPgcdValue =
+        requiredChildText(L"SPgcd", component, prefix, L"!sPgcdValue.empty ()");
+    const auto sqcd = static_cast<std::uint8_t>(readUnsigned32(sqcdValue, prefix, L"Sqcd"));
+    const std::vector<std::uint8_t> spgcd = retriveHexDataFromContent(sPgcdValue);
+    return std::make_unique<Types::J2KQuantisationDefault>(sqcd, spgcd.data(), spgcd.size());
+}
+
+using Types::Identifiers::Identifier;
+
+// The text of a value node: an attribute's value, else the text content of the
+// element's first child node, which the caller has found to exist.
+std::wstring nodeText(const xercesc::DOMNode& node, bool isAttribute) {
+    const XMLCh* value = isAttribute ? node.getNodeValue() : node.getFirstChild()->getTextContent();
+    std::wstring text;
+    if (value != nullptr)
+        XMLUtils::utf16ToWstring(value, text);
+    return text;
+}
+
+// The node's qualified name, naming the text's origin in messages.
+std::wstring nodeName(const xercesc::DOMNode& node) {
+    return XMLUtils::xmlStringToString(node.getNodeName());
+}
+
+template <typename Integer>
+Integer lowBits(std::uint64_t value) noexcept {
+    return static_cast<Integer>(value);
+}
+
+std::int64_t readSigned(const std::wstring& text, int bits, const xercesc::DOMNode& node) {
+    const std::int64_t maximum = bits == 64 ? std::numeric_limits<std::int64_t>::max()
+                                            : std::numeric_limits<std::int32_t>::max();
+    const std::int64_t minimum = bits == 64 ? std::numeric_limits<std::int64_t>::min()
+                                            : std::numeric_limits<std::int32_t>::min();
+    return readSignedDecimal(text, minimum, maximum, nodeName(node));
+}
+
+std::uint64_t readUnsigned(const std::wstring& text, int bits, const xercesc::DOMNode& node) {
+    const std::uint64_t maximum = bits == 64 ? std::numeric_limits<std::uint64_t>::max()
+                                             : std::numeric_limits<std::uint32_t>::max();
+    return readUnsignedDecimal(text, maximum, nodeName(node));
+}
+
+// A version number n as written: major in bits 8 to 15, minor in bits 0 to 7.
+std::unique_ptr<Types::VersionType> resolveVersionType(std::uint32_t number) {
+    return std::make_unique<Types::VersionType>(static_cast<std::uint8_t>(number >> 8),
+                                                static_cast<std::uint8_t>(number));
+}
+
+// The first white-space-delimited word's first character; U+0000 when there is none.
+wchar_t firstWordCharacter(const std::wstring& text) noexcept {
+    for (wchar_t c : text)
+        if (!isStreamWhiteSpace(c))
+            return c;
+    return L'\0';
+}
+
+// A 32-byte UMID text in an ExtendedClipID element describes the first half of a
+// 64-byte UMID whose second half is zero.
+std::wstring extendedUMIDText(const std::wstring& text, const xercesc::DOMNode& node) {
+    static constexpr std::size_t umid32TextLength = 95;
+    static const std::wstring zeroSecondHalf = L".00.00.00.00.00.00.00.00.00.00.00.00.00.00.00.00"
+                                               L".00.00.00.00.00.00.00.00.00.00.00.00.00.00.00.00";
+    const XMLCh* localName = node.getLocalName();
+    if (text.size() == umid32TextLength && localName != nullptr &&
+        XMLUtils::xmlStringToString(localName) == L"ExtendedClipID")
+        return text + zeroSecondHalf;
+    return text;
+}
+
+KLV::Value klvValueFromHex(const std::wstring& text) {
+    const std::vector<std::uint8_t> bytes = retriveHexDataFromContent(text);
+    DataIO::Memory::MemoryDataSource source(bytes.data(), bytes.size());
+    return KLV::Value(source, source.remaining());
+}
+
+std::uint8_t hexDigitValue(wchar_t c) noexcept {
+    if (c <= L'9')
+        return static_cast<std::uint8_t>(c - L'0');
+    if (c <= L'F')
+        return static_cast<std::uint8_t>(c - L'A' + 10);
+    return static_cast<std::uint8_t>(c - L'a' + 10);
+}
+
+std::unique_ptr<Types::SimpleDataType> resolveText(Identifier identifier, const std::wstring& text,
+                                                   const xercesc::DOMNode& node) {
+    constexpr auto representation = Types::DottedHexadecimal;
+    switch (identifier) {
+    case Identifier::Boolean:
+        return std::make_unique<Types::Boolean>(text != L"0");
+    case Identifier::DataStream: {
+        const std::vector<std::uint8_t> bytes = retriveHexDataFromContent(text);
+        return std::make_unique<Types::DataStream>(bytes.data(),
+                                                   static_cast<std::uint32_t>(bytes.size()));
+    }
+    case Identifier::DataValue: {
+        const std::vector<std::uint8_t> bytes = retriveHexDataFromContent(text);
+        return std::make_unique<Types::DataValue>(bytes.data(),
+                                                  static_cast<std::uint32_t>(bytes.size()));
+    }
+    case Identifier::Int16:
+        return std::make_unique<Types::Int16>(
+            lowBits<std::int16_t>(static_cast<std::uint64_t>(readSigned(text, 32, node))));
+    case Identifier::Int32:
+        return std::make_unique<Types::Int32>(
+            static_cast<std::int32_t>(readSigned(text, 32, node)));
+    case Identifier::Int64:
+        return std::make_unique<Types::Int64>(readSigned(text, 64, node));
+    case Identifier::Int8:
+        return std::make_unique<Types::Int8>(
+            lowBits<std::int8_t>(static_cast<std::uint64_t>(readSigned(text, 32, node))));
+    case Identifier::ISO7String:
+        return std::make_unique<Types::ISO7String>(Platform::wstringToString(text));
+    case Identifier::LocalTag:
+        return std::make_unique<Types::LocalTag>(text, representation);
+    case Identifier::Length:
+        return std::make_unique<Types::Length>(readSigned(text, 64, node));
+    case Identifier::Position:
+        return std::make_unique<Types::Position>(readSigned(text, 64, node));
+    case Identifier::UInt16:
+        return std::make_unique<Types::UInt16>(
+            lowBits<std::uint16_t>(readUnsigned(text, 32, node)));
+    case Identifier::UInt32:
+        return std::make_unique<Types::UInt32>(
+            lowBits<std::uint32_t>(readUnsigned(text, 32, node)));
+    case Identifier::UInt64:
+        return std::make_unique<Types::UInt64>(readUnsigned(text, 64, node));
+    case Identifier::UInt8:
+        return std::make_unique<Types::UInt8>(lowBits<std::uint8_t>(readUnsigned(text, 32, node)));
+    case Identifier::UMID32:
+        return std::make_unique<Types::UMID32>(text, representation);
+    case Identifier::UMID64:
+        return std::make_unique<Types::UMID64>(extendedUMIDText(text, node), representation);
+    case Identifier::UniversalLabel:
+        return std::make_unique<Types::UniversalLabel>(text, representation);
+    case Identifier::Unknown:
+        return std::make_unique<Types::Unknown>(klvValueFromHex(text));
+    case Identifier::UTF16:
+        return std::make_unique<Types::UTF16>(firstWordCharacter(text));
+    case Identifier::UTF16String:
+        return std::make_unique<Types::UTF16String>(text);
+    case Identifier::UUID:
+        return std::make_unique<Types::UUID>(text, representation);
+    case Identifier::VersionType:
+        return resolveVersionType(lowBits<std::uint32_t>(readUnsigned(text, 32, node)));
+    case Identifier::Orientation:
+        return std::make_unique<Types::Orientation>(
+            lowBits<std::uint8_t>(readUnsigned(text, 32, node)));
+    case Identifier::SignalStandard:
+        return std::make_unique<Types::SignalStandard>(
+            lowBits<std::uint8_t>(readUnsigned(text, 32, node)));
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Types::SimpleDataType> resolveSimpleElement(Identifier identifier,
+                                                            const xercesc::DOMNode* node) {
+    TESSEL_ASSERT(node != nullptr);
+    const bool isAttribute = node->getNodeType() == xercesc::DOMNode::ATTRIBUTE_NODE;
+    if (!isAttribute && node->getFirstChild() == nullptr)
+        return nullptr;
+    switch (identifier) {
+    case Identifier::ProductVersion:
+        return resolveProductVersion(*node);
+    case Identifier::Rational:
+        return resolveRational(*node);
+    case Identifier::Timestamp:
+        return resolveTimestamp(*node);
+    case Identifier::RGBALayout:
+        return resolveRGBALayout(*node);
+    case Identifier::J2KPictureComponent:
+        return resolveJ2KPictureComponent(*node);
+    case Identifier::J2KCodingStyleDefault:
+        return resolveJ2KCodingStyleDefault(*node);
+    case Identifier::J2KQuantisationDefault:
+        return resolveJ2KQuantisationDefault(*node);
+    default:
+        return resolveText(identifier, nodeText(*node, isAttribute), *node);
+    }
+}
+
+std::vector<std::uint8_t> retriveHexDataFromContent(const std::wstring& text) {
+    if (text.size() % 2 != 0)
+        throw Exceptions::InvalidFormat(L"Value has invalid Length", __FILE__, __LINE__);
+    for (wchar_t c : text)
+        if (!isHexadecimalDigit(c))
+            throw Exceptions::InvalidFormat(L"Value contains non Hexadecimal characters", __FILE__,
+                                            __LINE__);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2)
+        bytes.push_back(
+            static_cast<std::uint8_t>(hexDigitValue(text[i]) << 4 | hexDigitValue(text[i + 1])));
+    return bytes;
+}
+
+} // namespace Tessel::XMLBuilder
+
+namespace Tessel {
+
+namespace {
+
+using Types::Identifiers::Identifier;
+
+constexpr char16_t dotSlashAsterisk[] = u"./*";
+
+// The all-zero UUID, the placeholder that makes an empty reference collection present.
+const std::wstring placeholderUUID = L"00.00.00.00.00.00.00.00.00.00.00.00.00.00.00.00";
+
+const xercesc::DOMNode& documentElementOf(const xercesc::DOMNode& node) {
+    const xercesc::DOMDocument* document = node.getOwnerDocument();
+    TESSEL_ASSERT(document != nullptr && document->getDocumentElement() != nullptr);
+    return *document->getDocumentElement();
+}
+
+xercesc::DOMElement* firstElementChild(const xercesc::DOMNode& node) {
+    return XMLUtils::selectFirst(node, dotSlashAsterisk, documentElementOf(node));
+}
+
+std::vector<xercesc::DOMElement*> elementChildren(const xercesc::DOMNode& node) {
+    return XMLUtils::selectAll(node, dotSlashAsterisk, documentElementOf(node));
+}
+
+// True when the reference is written by InstanceUID: the name of the entry itself
+// (for a collection entry) or of the property's first child holds "_REF".
+bool isUnverifiedReference(const xercesc::DOMNode* node, bool nodeIsEntry) {
+    std::wstring name;
+    if (nodeIsEntry) {
+        name = XMLUtils::xmlStringToString(node->getNodeName());
+    } else {
+        const xercesc::DOMElement* refNode = firstElementChild(*node);
+        if (refNode == nullptr)
+            return false;
+        name = XMLUtils::xmlStringToString(refNode->getLocalName());
+    }
+    return name.find(L"_REF") != std::wstring::npos;
+}
+
+// The target text of a reference written by InstanceUID: the value of the first
+// attribute of the entry, or of the property's first child. False when there is none.
+bool getReferenceNodeValue(const xercesc::DOMNode* node, bool nodeIsEntry, std::wstring& text) {
+    const xercesc::DOMNode* referenceNode = nodeIsEntry ? node : firstElementChild(*node);
+    if (referenceNode == nullptr)
+        return false;
+    const xercesc::DOMNamedNodeMap* attributes = referenceNode->getAttributes();
+    if (attributes == nullptr || attributes->getLength() == 0)
+        return false;
+    text = XMLUtils::xmlStringToString(attributes->item(0)->getNodeValue());
+    return true;
+}
+
+std::unique_ptr<Types::Reference> makeReference(Identifier type, const std::wstring& text) {
+    if (type == Identifier::StrongReference)
+        return std::make_unique<Types::StrongReference>(text);
+    if (type == Identifier::WeakReference)
+        return std::make_unique<Types::WeakReference>(text);
+    return nullptr;
+}
+
+// A reference to the set that the document names by InstanceUID text: the new
+// InstanceUID of a set already read, else a fresh UUID that the set takes when it is
+// read later. Empty without a target text or for a type that is no reference.
+std::unique_ptr<Types::Reference> resolveReferenceElement(Identifier type,
+                                                          const xercesc::DOMNode* node,
+                                                          bool nodeIsEntry,
+                                                          XMLBuilder::InstanceUIDMap& uidMap) {
+    std::wstring documentUID;
+    if (!getReferenceNodeValue(node, nodeIsEntry, documentUID))
+        return nullptr;
+    auto mapped = uidMap.find(documentUID);
+    if (mapped == uidMap.end())
+        mapped = uidMap
+                     .emplace(documentUID,
+                              Factories::UID::generateUUID(1).toString(Types::DottedHexadecimal))
+                     .first;
+    return makeReference(type, mapped->second);
+}
+
+// The set written nested in a reference: `node` itself or its first child element,
+// created and read when its local name is a set's tag name; null otherwise.
+Metadata::MetadataSet* resolveReferenceMetadataSet(xercesc::DOMNode* node,
+                                                   XMLBuilder::XMLTagMap& tagMap,
+                                                   Metadata::PartitionMetadata* partition,
+                                                   bool nodeIsSet,
+                                                   XMLBuilder::InstanceUIDMap& uidMap) {
+    xercesc::DOMNode* setNode = nodeIsSet ? node : firstElementChild(*node);
+    if (setNode == nullptr)
+        return nullptr;
+    const auto entry = tagMap.find(XMLUtils::xmlStringToString(setNode->getLocalName()));
+    if (entry == tagMap.end())
+        return nullptr;
+    const KLV::Key key = entry->second->key();
+    Metadata::MetadataSet* justCreatedSet = partition->createMetadataSet(key);
+    TESSEL_ASSERT(justCreatedSet != 0);
+    FromXMLMetadataSetVisitor visitor(setNode, tagMap, partition, uidMap);
+    justCreatedSet->accept(visitor);
+    return justCreatedSet;
+}
+
+void resolveReferenceCollectionElement(Metadata::CollectionReferenceElement& element,
+                                       Identifier type, xercesc::DOMNode* node,
+                                       XMLBuilder::XMLTagMap& tagMap,
+                                       Metadata::PartitionMetadata* partition,
+                                       XMLBuilder::InstanceUIDMap& uidMap) {
+    const std::vector<xercesc::DOMElement*> entries = elementChildren(*node);
+    for (xercesc::DOMElement* entry : entries) {
+        if (isUnverifiedReference(entry, true)) {
+            if (auto reference = resolveReferenceElement(type, entry, true, uidMap))
+                element.appendUnverifiedReference(std::move(reference));
+        } else if (Metadata::MetadataSet* set =
+                       resolveReferenceMetadataSet(entry, tagMap, partition, true, uidMap)) {
+            element.append(set);
+        }
+    }
+    if (entries.empty()) {
+        if (auto placeholder = makeReference(type, placeholderUUID)) {
+            element.appendUnverifiedReference(std::move(placeholder));
+            element.remove(0);
+        }
+    }
+}
+
+bool hasVariableItemSize(Identifier type) noexcept {
+    switch (type) {
+    case Identifier::DataStream:
+    case Identifier::ISO7String:
+    case Identifier::Unknown:
+    case Identifier::UTF16String:
+    case Identifier::DataValue:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The size that every item of a variable-size collection shares; items without value
+// count as size 0 and are passed over while no size is known yet.
+std::size_t resolveCollectionElementSize(Identifier type, const xercesc::DOMNode* node) {
+    std::size_t size = 0;
+    for (const xercesc::DOMElement* child : elementChildren(*node)) {
+        const std::unique_ptr<Types::SimpleDataType> item =
+            XMLBuilder::resolveSimpleElement(type, child);
+        const std::size_t subElementSize = item ? item->serializedSize() : 0;
+        if (size == 0)
+            size = subElementSize;
+        else if (subElementSize != size)
+            Templates::enforcementFailed<Exceptions::InvalidLength>(
+                L"subElementSize == dataType -> serializedSize ()",
+                L"There is a collection in the XML that contains an ARRAY or COLLECTION that "
+                L"contain elements with different sizes.",
+                __FILE__, __LINE__);
+    }
+    return size;
+}
+
+// Appends one item per child element; children without value are passed over.
+void resolveCollectionElement(Metadata::CollectionElement& element, Identifier type,
+                              const xercesc::DOMNode* node) {
+    for (const xercesc::DOMElement* child : elementChildren(*node))
+        if (auto item = XMLBuilder::resolveSimpleElement(type, child))
+            element.append(std::move(item));
+}
+
+template <typename CollectionType>
+void readValueCollection(Metadata::CollectionElement& element, Identifier itemType,
+                         const xercesc::DOMNode* node) {
+    const std::size_t itemSize = hasVariableItemSize(itemType)
+                                     ? resolveCollectionElementSize(itemType, node)
+                                     : Types::Identifiers::typeSize(itemType);
+    element.setCollection(std::make_unique<CollectionType>(itemSize));
+    resolveCollectionElement(element, itemType, node);
+}
+
+Identifier dataTypeOf(const MetaMetadata::MetaElement* metaElement) noexcept {
+    return metaElement != nullptr ? metaElement->dataType() : Identifier::Unknown;
+}
+
+Identifier dataSubTypeOf(const MetaMetadata::MetaElement* metaElement) noexcept {
+    const auto* collection = dynamic_cast<const MetaMetadata::MetaCollectionElement*>(metaElement);
+    return collection != nullptr ? collection->dataSubType() : Identifier::Unknown;
+}
+
+} // namespace
+
+FromXMLElementVisitor::FromXMLElementVisitor(xercesc::DOMNode* node,
+                                             const MetaMetadata::MetaElement* metaElement,
+                                             Metadata::PartitionMetadata* partition,
+                                             XMLBuilder::XMLTagMap& tagMap,
+                                             XMLBuilder::InstanceUIDMap& uidMap)
+    : node_(node), tagMap_(tagMap), dataType_(dataTypeOf(metaElement)),
+      dataSubType_(dataSubTypeOf(metaElement)), partition_(partition), uidMap_(uidMap) {
+}
+
+FromXMLElementVisitor::~FromXMLElementVisitor() = default;
+
+void FromXMLElementVisitor::visit(Metadata::SimpleElement& element) {
+    if (auto value = XMLBuilder::resolveSimpleElement(dataType_, node_))
+        element.set(std::move(value), false);
+}
+
+void FromXMLElementVisitor::visit(Metadata::ArrayElement& element) {
+    readValueCollection<Types::Array>(element, dataSubType_, node_);
+}
+
+void FromXMLElementVisitor::visit(Metadata::BatchElement& element) {
+    readValueCollection<Types::Batch>(element, dataSubType_, node_);
+}
+
+void FromXMLElementVisitor::visit(Metadata::ReferenceElement& element) {
+    if (isUnverifiedReference(node_, false)) {
+        if (auto reference = resolveReferenceElement(dataType_, node_, false, uidMap_))
+            element.setUnverifiedReference(std::move(reference));
+    } else if (Metadata::MetadataSet* set =
+                   resolveReferenceMetadataSet(node_, tagMap_, partition_, false, uidMap_)) {
+        element.set(set);
+    }
+}
+
+void FromXMLElementVisitor::visit(Metadata::ArrayReferenceElement& element) {
+    resolveReferenceCollectionElement(element, dataSubType_, node_, tagMap_, partition_, uidMap_);
+}
+
+void FromXMLElementVisitor::visit(Metadata::BatchReferenceElement& element) {
+    resolveReferenceCollectionElement(element, dataSubType_, node_, tagMap_, partition_, uidMap_);
+}
+
+} // namespace Tessel

@@ -1,0 +1,166 @@
+#include "XMLBuilder/FromXMLMetadataSetVisitor.h"
+
+#include "Tessel/Exceptions.h"
+#include "Tessel/MetaMetadata/Dictionary.h"
+#include "Tessel/MetaMetadata/MetaElement.h"
+#include "Tessel/MetaMetadata/MetaMetadataSet.h"
+#include "Tessel/MetaMetadata/MisplacedAttribute.h"
+#include "Tessel/MetaMetadata/PropertyNames.h"
+#include "Tessel/MetaMetadata/UnknownAttribute.h"
+#include "Tessel/Metadata/Element.h"
+#include "Tessel/Metadata/MetadataSet.h"
+#include "Tessel/Metadata/PartitionDictionary.h"
+#include "Tessel/Metadata/PartitionMetadata.h"
+#include "Tessel/Types/LocalTag.h"
+#include "Tessel/Types/UUID.h"
+#include "Tessel/Types/UniversalLabel.h"
+#include "XMLBuilder/FromXMLElementVisitor.h"
+#include "XMLBuilder/FromXMLMetaAttributeVisitor.h"
+#include "XMLBuilder/XMLBuilderUtils.h"
+#include "XMLUtils/NodeQuery.h"
+#include "XMLUtils/UnicodeString.h"
+
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMNamedNodeMap.hpp>
+
+namespace Tessel {
+
+namespace {
+
+// Binds a property prefix that is not declared in scope, so that its query can be
+// compiled; no document puts metadata elements into this namespace.
+constexpr char16_t unboundPrefixNamespaceURI[] = u"http://www.smpte-ra.org/";
+
+// The value of the attribute of `node` whose qualified name is `name`; empty when
+// there is none.
+std::wstring getAttributeValueFromNode(const wchar_t* name, const xercesc::DOMNode* node) {
+    const xercesc::DOMNamedNodeMap* attributes = node->getAttributes();
+    if (attributes == nullptr)
+        return std::wstring();
+    const xercesc::DOMNode* attribute =
+        attributes->getNamedItem(XMLUtils::UnicodeString(name).utf16());
+    return attribute != nullptr ? XMLBuilder::retrieveNodeValue(attribute) : std::wstring();
+}
+
+// The dictionary element written as `namespaceURI`:`localName`; empty when none is.
+Templates::SharedPtr<const MetaMetadata::MetaElement>
+getMetaElementFromDictionary(const std::wstring& namespaceURI, const std::wstring& localName,
+                             const MetaMetadata::Dictionary& dictionary) {
+    return dictionary.findMetaElementByName(namespaceURI, localName);
+}
+
+const MetaMetadata::MetaElement* metaElementOf(const Metadata::Element& element) {
+    FromXMLMetaAttributeVisitor visitor;
+    element.metaAttribute()->accept(visitor);
+    return visitor.getMetaElement();
+}
+
+} // namespace
+
+FromXMLMetadataSetVisitor::FromXMLMetadataSetVisitor(xercesc::DOMNode* domElement,
+                                                     XMLBuilder::XMLTagMap& tagMap,
+                                                     Metadata::PartitionMetadata* partition,
+                                                     XMLBuilder::InstanceUIDMap& uidMap)
+    : domElement_(domElement), tagMap_(tagMap), partition_(partition), uidMap_(uidMap) {
+    TESSEL_ASSERT(domElement_ != 0);
+}
+
+FromXMLMetadataSetVisitor::~FromXMLMetadataSetVisitor() = default;
+
+void FromXMLMetadataSetVisitor::visit(Metadata::MetadataSet& set) {
+    using MetaMetadata::PropertyNames::XMLDefaultPrefix;
+    using MetaMetadata::PropertyNames::XMLTagName;
+
+    for (auto it = set.begin(); it != set.end(); ++it) {
+        Metadata::Element* element = *it;
+        const MetaMetadata::MetaElement* metaElement = metaElementOf(*element);
+        if (metaElement == nullptr)
+            continue;
+        const std::wstring& tag = metaElement->property(XMLTagName);
+        const std::wstring& prefix = metaElement->property(XMLDefaultPrefix);
+
+        if (tag == L"InstanceUID" || tag == L"GenerationUID") {
+            const xercesc::DOMNamedNodeMap* attributes = domElement_->getAttributes();
+            xercesc::DOMNode* attribute =
+                attributes == nullptr
+                    ? nullptr
+                    : attributes->getNamedItem(
+                          XMLUtils::UnicodeString((L"rp210:" + tag).c_str()).utf16());
+            if (attribute == nullptr)
+                continue;
+            if (tag == L"GenerationUID") {
+                FromXMLElementVisitor reader(attribute, metaElement, partition_, tagMap_, uidMap_);
+                element->accept(reader);
+                continue;
+            }
+            const std::wstring documentUID = XMLBuilder::retrieveNodeValue(attribute);
+            const std::wstring currentUID = set.instanceUID().toString(Types::DottedHexadecimal);
+            const auto mapped = uidMap_.emplace(documentUID, currentUID).first;
+            XMLBuilder::setNewInstanceUIDIntoSimpleElement(mapped->second, element);
+            continue;
+        }
+
+        const XMLUtils::UnicodeString prefix16(prefix.c_str());
+        const XMLUtils::UnicodeString expression((L"./" + prefix + L":" + tag).c_str());
+        const XMLUtils::ExtraBinding fallback{prefix16.utf16(), unboundPrefixNamespaceURI};
+        const bool prefixBound = domElement_->lookupNamespaceURI(prefix16.utf16()) != nullptr;
+        xercesc::DOMElement* propertyNode = XMLUtils::selectFirst(
+            *domElement_, expression.utf16(), *domElement_, prefixBound ? nullptr : &fallback);
+        if (propertyNode != nullptr) {
+            FromXMLElementVisitor reader(propertyNode, metaElement, partition_, tagMap_, uidMap_);
+            element->accept(reader);
+        }
+    }
+    parsePossibleExtensionElements(set);
+}
+
+void FromXMLMetadataSetVisitor::parsePossibleExtensionElements(Metadata::MetadataSet& set) {
+    xercesc::DOMDocument* document = domElement_->getOwnerDocument();
+    const Metadata::PartitionDictionary::DictionaryPointer dictionary =
+        partition_->partitionDictionary().dictionary();
+    if (domElement_->lookupNamespaceURI(u"groups") == nullptr)
+        return;
+    const xercesc::DOMElement* group =
+        XMLUtils::selectFirst(*domElement_, u"groups:ExtensionElements", *domElement_);
+    if (group == nullptr)
+        return;
+    for (xercesc::DOMElement* node : XMLUtils::selectAll(*group, u"./*", *domElement_))
+        processSingleExtensionElement(set, node, document, dictionary.get());
+}
+
+void FromXMLMetadataSetVisitor::processSingleExtensionElement(
+    Metadata::MetadataSet& set, xercesc::DOMNode* node, xercesc::DOMDocument* document,
+    MetaMetadata::Dictionary* dictionary) {
+    const std::wstring name = XMLUtils::xmlStringToString(node->getNodeName());
+    const std::wstring namespaceURI =
+        XMLBuilder::getPrefixNamespaceURI(document, XMLBuilder::getPrefix(name));
+    const Templates::SharedPtr<const MetaMetadata::MetaElement> metaElement =
+        getMetaElementFromDictionary(namespaceURI, XMLBuilder::getLocalName(name), *dictionary);
+
+    if (metaElement) {
+        const Metadata::Element::MetaAttributePointer misplaced(
+            new MetaMetadata::MisplacedAttribute(metaElement));
+        Metadata::Element* element = set.createInvalidElement(misplaced);
+        FromXMLElementVisitor reader(node, metaElement.get(), partition_, tagMap_, uidMap_);
+        element->accept(reader);
+        return;
+    }
+
+    std::wstring localTagText = getAttributeValueFromNode(L"groups:StaticLocalTag", node);
+    if (localTagText.empty()) {
+        const std::wstring ul = getAttributeValueFromNode(L"groups:UniversalLabel", node);
+        if (ul.empty())
+            throw Exceptions::Assertion(L"!ul.empty ()", __FILE__, __LINE__);
+        localTagText = partition_->partitionDictionary()
+                           .findOrGenerate(Types::UniversalLabel(ul, Types::DottedHexadecimal))
+                           .toString(Types::DottedHexadecimal);
+    }
+    const Types::LocalTag localTag(localTagText, Types::DottedHexadecimal);
+    const Metadata::Element::MetaAttributePointer unknown(new MetaMetadata::UnknownAttribute(
+        localTag, MetaMetadata::UnknownAttribute::LabelNotInDictionary));
+    Metadata::Element* element = set.createInvalidElement(unknown);
+    FromXMLElementVisitor reader(node, nullptr, partition_, tagMap_, uidMap_);
+    element->accept(reader);
+}
+
+} // namespace Tessel

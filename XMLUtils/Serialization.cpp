@@ -1,0 +1,68 @@
+#include "XMLUtils/Serialization.h"
+
+#include "Tessel/Exceptions.h"
+#include "Tessel/Utils.h"
+#include "XMLUtils/Initializer.h"
+#include "XMLUtils/ParseFailure.h"
+#include "XMLUtils/UnicodeString.h"
+
+#include <xercesc/dom/DOMConfiguration.hpp>
+#include <xercesc/dom/DOMLSOutput.hpp>
+#include <xercesc/dom/DOMLSSerializer.hpp>
+#include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace Tessel::XMLUtils {
+
+namespace {
+
+struct SerializerRelease {
+    void operator()(xercesc::DOMLSSerializer* serializer) const noexcept { serializer->release(); }
+};
+
+struct OutputRelease {
+    void operator()(xercesc::DOMLSOutput* output) const noexcept { output->release(); }
+};
+
+// The serialiser writes UTF-16 in the machine's byte order, without byte-order mark.
+std::u16string decode(const XMLByte* bytes, XMLSize_t size, EncodingType encoding) {
+    if (encoding == EncodingType::UTF8)
+        return utf32ToUtf16(
+            Utils::stringToWstring(std::string_view(reinterpret_cast<const char*>(bytes), size)));
+    TESSEL_ASSERT(size % sizeof(char16_t) == 0);
+    std::u16string text(size / sizeof(char16_t), u'\0');
+    std::memcpy(text.data(), bytes, size);
+    return text;
+}
+
+} // namespace
+
+void domToBuffer(const xercesc::DOMNode& node, std::u16string& output, EncodingType encoding,
+                 const SerializationOptions& options) {
+    xercesc::DOMImplementationLS& implementation = Initializer::instance().domImplementation();
+    const std::unique_ptr<xercesc::DOMLSSerializer, SerializerRelease> serializer(
+        implementation.createLSSerializer());
+    DOMErrorRecorder recorder;
+    xercesc::DOMConfiguration& configuration = *serializer->getDomConfig();
+    configuration.setParameter(xercesc::XMLUni::fgDOMErrorHandler, &recorder);
+    configuration.setParameter(xercesc::XMLUni::fgDOMWRTFormatPrettyPrint, options.indent);
+    serializer->setNewLine(u"\n");
+
+    xercesc::MemBufFormatTarget target;
+    const std::unique_ptr<xercesc::DOMLSOutput, OutputRelease> destination(
+        implementation.createLSOutput());
+    destination->setEncoding(encodingName(encoding));
+    destination->setByteStream(&target);
+    if (!serializer->write(&node, destination.get())) {
+        const std::wstring reason =
+            recorder.firstError() ? recorder.firstError()->message : L"no reason given";
+        TESSEL_THROW(Exceptions::InvalidFormat, L"cannot serialise the XML tree: " << reason);
+    }
+    output = decode(target.getRawBuffer(), target.getLen(), encoding);
+}
+
+} // namespace Tessel::XMLUtils

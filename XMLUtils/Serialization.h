@@ -1,0 +1,27 @@
+#pragma once
+
+// Serialisation of DOM trees into UTF-16 text.
+
+#include "XMLUtils/EncodingType.h"
+
+#include <xercesc/dom/DOMNode.hpp>
+
+#include <string>
+
+namespace Tessel::XMLUtils {
+
+struct SerializationOptions {
+    // Line breaks and indentation between elements ("pretty print").
+    bool indent = false;
+};
+
+// Replaces `output` with the serialised form of `node` (a document, or any node and
+// its subtree) as UTF-16 text. For a document the text begins with an XML
+// declaration that names `encoding`, so storing the text in that encoding
+// (encodeDocumentText) gives a consistent file. Throws Exceptions::InvalidFormat with
+// the serialiser's message when it cannot write the tree (for example a character
+// the encoding cannot represent); `output` is then unchanged.
+void domToBuffer(const xercesc::DOMNode& node, std::u16string& output, EncodingType encoding,
+                 const SerializationOptions& options = {});
+
+} // namespace Tessel::XMLUtils
