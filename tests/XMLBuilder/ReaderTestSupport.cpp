@@ -52,7 +52,7 @@ XMLSnippet valueSnippet(const std::string& content) {
 
 const std::string documentStart =
     R"(<s377m:MetadataSets xmlns:s377m="urn:SMPTE:S377M" xmlns:rp210="urn:SMPTE:RP210" )"
-    R"(xmlns:groups="urn:SMPTE:Groups:MXF" )" +
+    R"(xmlns:s382m="urn:SMPTE:S382M" xmlns:groups="urn:SMPTE:Groups:MXF" )" +
     valueNamespaces + ">";
 const std::string documentEnd = "</s377m:MetadataSets>";
 
@@ -73,6 +73,18 @@ Metadata::Element& elementNamed(const Metadata::MetadataSet& set, const std::wst
         if ((*it)->name() == tagName)
             return **it;
     throw std::runtime_error("the set has no element " + Utils::wstringToString(tagName));
+}
+
+std::wstring wide(const std::string& text) {
+    return Utils::stringToWstring(text);
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& hexadecimal) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < hexadecimal.size(); i += 2)
+        bytes.push_back(
+            static_cast<std::uint8_t>(std::stoul(hexadecimal.substr(i, 2), nullptr, 16)));
+    return bytes;
 }
 
 std::wstring instanceUIDText(const Metadata::MetadataSet& set) {

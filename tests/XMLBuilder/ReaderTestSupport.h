@@ -6,6 +6,7 @@
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ private:
 XMLSnippet valueSnippet(const std::string& content);
 
 // The opening tag of a document element that declares every namespace the writer
-// uses for the built-in dictionary's ST 377-1 sets, and its closing tag.
+// uses for the built-in dictionary's ST 377-1 and ST 382 sets, and its closing tag.
 extern const std::string documentStart;
 extern const std::string documentEnd;
 
@@ -57,6 +58,12 @@ std::vector<Metadata::MetadataSet*> readBody(const std::string& body,
 // The described element of `set` whose dictionary "XMLTagName" is `tagName`. Throws
 // std::runtime_error when there is none.
 Metadata::Element& elementNamed(const Metadata::MetadataSet& set, const std::wstring& tagName);
+
+// `text` (UTF-8) as a wide string.
+std::wstring wide(const std::string& text);
+
+// The bytes of a byte dump of two hexadecimal digits per byte.
+std::vector<std::uint8_t> bytesOf(const std::string& hexadecimal);
 
 // The text of `set`'s InstanceUID.
 std::wstring instanceUIDText(const Metadata::MetadataSet& set);
