@@ -1,8 +1,9 @@
 #pragma once
 
 // Writes a complete MXF file that holds only header metadata: a closed complete header
-// partition pack, the header metadata, a footer partition pack and a random index pack,
-// so that other MXF tools open it.
+// partition pack, the header metadata, a body partition holding an empty system item
+// (other tools refuse a file without any essence), a footer partition pack and a
+// random index pack, so that other MXF tools open it.
 
 #include <string>
 
@@ -18,7 +19,8 @@ namespace Tessel::MXF {
 
 // Writes the file to `sink`. The partition packs are version 1.3 with KAG 1; their
 // operational pattern and essence container labels are those of the first Preface's
-// OperationalPattern and EssenceContainers (zero label and no containers when absent).
+// OperationalPattern and EssenceContainers (zero label and no containers when absent);
+// the body partition's BodySID is that of the first EssenceContainerData (else 1).
 // The header metadata is built before anything is written. Throws what
 // writeHeaderMetadataKLV raises; Exceptions::InvalidFormat "the Preface's
 // OperationalPattern holds N bytes, a label has 16" and what decodeLabelBatch raises

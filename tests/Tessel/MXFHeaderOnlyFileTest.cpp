@@ -1,0 +1,119 @@
+// Header-only MXF files: their partitions, their header metadata read back, and other
+// tools opening them.
+
+#include "MXFPartitionForms.h"
+#include "MXFSamples.h"
+#include "Tessel/DataIO/Memory/MemoryDataSink.h"
+#include "Tessel/MXF/HeaderOnlyFileWriter.h"
+#include "Tessel/MXF/MXFFile.h"
+#include "Tessel/MXF/PartitionReader.h"
+#include "Tessel/MXF/StandardDictionary.h"
+#include "Tessel/MetaMetadata/UnknownAttribute.h"
+#include "Tessel/Metadata/SimpleElement.h"
+#include "Tessel/Metadata/Structural/StructuralMetadataKeys.h"
+#include "Tessel/Types/Unknown.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace {
+
+using namespace Tessel;
+using Bytes = std::vector<std::uint8_t>;
+using DataIO::Memory::MemoryDataSink;
+using ::testing::HasSubstr;
+
+Bytes headerOnlyFileOf(Metadata::PartitionMetadata& partition) {
+    MemoryDataSink sink(0, MemoryDataSink::Growth::Grow);
+    MXF::writeHeaderOnlyFile(sink, partition);
+    return sink.release();
+}
+
+Bytes contentOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class HeaderOnlyFile : public ::testing::TestWithParam<MXFSamples::Sample> {};
+
+TEST_P(HeaderOnlyFile, HoldsTheSamplesHeaderMetadataInFramedPartitions) {
+    SKIP_WITHOUT_SAMPLES();
+    const auto original = MXF::readPartitionMetadataFromFile(MXFSamples::path(GetParam()));
+    const auto bytes = headerOnlyFileOf(*original.metadata);
+
+    const MXF::MXFFile file(MXF::RandomAccessInput::fromBuffer(bytes.data(), bytes.size()));
+    const auto& header = file.headerPartition();
+    EXPECT_STREQ(MXF::partitionStatusName(header.status), L"ClosedComplete");
+    EXPECT_EQ(header.kagSize, 1u);
+    EXPECT_EQ(header.operationalPattern, original.partitionPack.operationalPattern);
+    EXPECT_EQ(header.essenceContainers, original.partitionPack.essenceContainers);
+    const auto partitions = file.partitions();
+    ASSERT_EQ(partitions.size(), 3u);
+    EXPECT_EQ(partitions[1].kind, MXF::PartitionKind::Body);
+    EXPECT_EQ(partitions[2].kind, MXF::PartitionKind::Footer);
+    EXPECT_EQ(partitions[2].previousPartition, partitions[1].thisPartition);
+    EXPECT_EQ(header.footerPartition, partitions[2].thisPartition);
+
+    const auto again = MXF::readPartitionMetadata(file);
+    EXPECT_EQ(MXFPartitionForms::readForms(*again.metadata),
+              MXFPartitionForms::writtenForms(*original.metadata));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, HeaderOnlyFile, ::testing::ValuesIn(MXFSamples::all()),
+                         [](const auto& info) { return MXFSamples::testName(info.param.name); });
+
+TEST(HeaderOnlyFile, FfprobeOpensIt) {
+    if (std::system("ffprobe -version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ffprobe";
+    const auto original =
+        MXF::readPartitionMetadataFromFile(TESSEL_TEST_DATA_DIR "/ffmpeg-op1a-h264-high-720p.mxf");
+    const auto folder = std::filesystem::temp_directory_path() / "tessel-header-only-test";
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "header-only.mxf";
+    const auto errors = folder / "ffprobe-errors.txt";
+    MXF::writeHeaderOnlyFile(path.string(), *original.metadata);
+    const auto command = "ffprobe -v error -show_streams '" + path.string() + "' > /dev/null 2> '" +
+                         errors.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(contentOf(errors).empty())
+        << std::string(contentOf(errors).begin(), contentOf(errors).end());
+    std::filesystem::remove_all(folder);
+}
+
+TEST(HeaderOnlyFile, AFailedWriteLeavesTheTargetAsItWas) {
+    const auto folder = std::filesystem::temp_directory_path() / "tessel-header-only-failure";
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "existing.mxf";
+    std::ofstream(path) << "old content";
+
+    Metadata::PartitionMetadata partition(MXF::standardDictionary());
+    auto* preface =
+        partition.createMetadataSet(Metadata::Structural::StructuralMetadataKeys::preface());
+    ASSERT_NE(preface, nullptr);
+    auto* tooLong = preface->createInvalidElement(Metadata::Element::MetaAttributePointer(
+        new MetaMetadata::UnknownAttribute(Types::LocalTag(0x7f00), 0)));
+    dynamic_cast<Metadata::SimpleElement&>(*tooLong).set(
+        std::make_unique<Types::Unknown>(Bytes(70000, 1)), false);
+
+    EXPECT_THROW(MXF::writeHeaderOnlyFile(path.string(), partition), Exceptions::InvalidLength);
+    EXPECT_EQ(contentOf(path), Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    try {
+        MXF::writeHeaderOnlyFile((folder / "missing" / "file.mxf").string(), partition);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::system_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("cannot write '"));
+    }
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
