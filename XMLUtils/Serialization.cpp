@@ -7,9 +7,11 @@
 #include "XMLUtils/UnicodeString.h"
 
 #include <xercesc/dom/DOMConfiguration.hpp>
+#include <xercesc/dom/DOMException.hpp>
 #include <xercesc/dom/DOMLSOutput.hpp>
 #include <xercesc/dom/DOMLSSerializer.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 #include <cstring>
@@ -39,6 +41,10 @@ std::u16string decode(const XMLByte* bytes, XMLSize_t size, EncodingType encodin
     return text;
 }
 
+[[noreturn]] void failSerialization(const std::wstring& reason) {
+    TESSEL_THROW(Exceptions::InvalidFormat, L"cannot serialise the XML tree: " << reason);
+}
+
 } // namespace
 
 void domToBuffer(const xercesc::DOMNode& node, std::u16string& output, EncodingType encoding,
@@ -50,6 +56,8 @@ void domToBuffer(const xercesc::DOMNode& node, std::u16string& output, EncodingT
     xercesc::DOMConfiguration& configuration = *serializer->getDomConfig();
     configuration.setParameter(xercesc::XMLUni::fgDOMErrorHandler, &recorder);
     configuration.setParameter(xercesc::XMLUni::fgDOMWRTFormatPrettyPrint, options.indent);
+    // Without this, indented output has a blank line around each child of the root.
+    configuration.setParameter(xercesc::XMLUni::fgDOMWRTXercesPrettyPrint, false);
     serializer->setNewLine(u"\n");
 
     xercesc::MemBufFormatTarget target;
@@ -57,11 +65,17 @@ void domToBuffer(const xercesc::DOMNode& node, std::u16string& output, EncodingT
         implementation.createLSOutput());
     destination->setEncoding(encodingName(encoding));
     destination->setByteStream(&target);
-    if (!serializer->write(&node, destination.get())) {
-        const std::wstring reason =
-            recorder.firstError() ? recorder.firstError()->message : L"no reason given";
-        TESSEL_THROW(Exceptions::InvalidFormat, L"cannot serialise the XML tree: " << reason);
+    bool written = false;
+    try {
+        written = serializer->write(&node, destination.get());
+    } catch (const xercesc::DOMException& exception) {
+        failSerialization(diagnosticText(exception.getMessage()));
+    } catch (const xercesc::XMLException& exception) {
+        failSerialization(diagnosticText(exception.getMessage()));
     }
+    if (!written)
+        failSerialization(recorder.firstError() ? recorder.firstError()->message
+                                                : L"no reason given");
     output = decode(target.getRawBuffer(), target.getLen(), encoding);
 }
 

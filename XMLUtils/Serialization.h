@@ -19,8 +19,8 @@ struct SerializationOptions {
 // its subtree) as UTF-16 text. For a document the text begins with an XML
 // declaration that names `encoding`, so storing the text in that encoding
 // (encodeDocumentText) gives a consistent file. Throws Exceptions::InvalidFormat with
-// the serialiser's message when it cannot write the tree (for example a character
-// the encoding cannot represent); `output` is then unchanged.
+// "cannot serialise the XML tree: <the serialiser's reason>" when it cannot write the
+// tree (for example a text holding an unpaired surrogate); `output` is then unchanged.
 void domToBuffer(const xercesc::DOMNode& node, std::u16string& output, EncodingType encoding,
                  const SerializationOptions& options = {});
 
