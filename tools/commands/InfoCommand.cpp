@@ -4,16 +4,13 @@
 #include "Tessel/MXF/PartitionReader.h"
 #include "Tessel/Utils.h"
 #include "tools/DictionaryOption.h"
-#include "tools/InputFile.h"
-#include "tools/ToolErrors.h"
+#include "tools/MXFInput.h"
 #include "tools/commands/InfoSummary.h"
 
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <sstream>
-#include <system_error>
 
 namespace mxfxml {
 
@@ -105,35 +102,11 @@ void printJSON(std::ostream& out, const MXF::PartitionPack& pack,
         << ", \"unknown_elements\": " << summary.unknownElements << "}\n";
 }
 
-MXF::PartitionChoice partitionChoiceOf(const Arguments& arguments) {
-    const auto value = arguments.value("partition");
-    if (!value)
-        return MXF::PartitionChoice::header();
-    try {
-        return MXF::PartitionChoice::parse(*value);
-    } catch (const Exceptions::InvalidFormat& error) {
-        throw UsageError(std::string("--partition: ") + error.what());
-    }
-}
-
-// The file, or standard input read whole into `buffer`.
-MXF::MXFFile openInput(const std::string& path, std::vector<std::uint8_t>& buffer) {
-    if (isStandardStream(path)) {
-        buffer = readWholeInput(path);
-        return MXF::MXFFile(MXF::RandomAccessInput::fromBuffer(buffer.data(), buffer.size()));
-    }
-    try {
-        return MXF::MXFFile::open(path);
-    } catch (const std::system_error& error) {
-        throw FileError(path, "cannot open: " + error.code().message());
-    }
-}
-
 int runInfo(const Arguments& arguments) {
     const auto choice = partitionChoiceOf(arguments);
     auto dictionary = commandDictionary(arguments);
     std::vector<std::uint8_t> buffer;
-    const auto file = openInput(arguments.input(), buffer);
+    const auto file = openMXFInput(arguments.input(), buffer);
     const auto pack = file.choosePartition(choice);
     HeaderMetadataSummary summary;
     if (pack.headerByteCount > 0)
@@ -159,13 +132,7 @@ const Command infoCommand = {
     "undescribed KLVs), and misplaced and unknown elements of described sets.",
     {
         {"json", '\0', "", "print one JSON object instead of text", false, {}},
-        {"partition",
-         'p',
-         "PARTITION",
-         "header (the default), footer, best (the footer's copy when the header's is open or "
-         "incomplete), or the partition's byte offset",
-         false,
-         {}},
+        partitionOption(),
     },
     {{"INPUT", "the MXF file, - for standard input"}},
     runInfo,
