@@ -26,7 +26,9 @@ RandomAccessInput RandomAccessInput::openFile(const std::string& path) {
     if (::fstat(descriptor, &status) != 0)
         throw std::system_error(errno, std::generic_category(), "cannot open '" + path + "'");
     if (!S_ISREG(status.st_mode))
-        throw std::system_error(std::make_error_code(std::errc::invalid_argument),
+        throw std::system_error(std::make_error_code(S_ISDIR(status.st_mode)
+                                                         ? std::errc::is_a_directory
+                                                         : std::errc::invalid_argument),
                                 "cannot open '" + path + "': not a regular file");
     input.size_ = static_cast<std::uint64_t>(status.st_size);
     return input;
