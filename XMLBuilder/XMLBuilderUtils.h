@@ -1,0 +1,145 @@
+#pragma once
+
+// Naming and DOM helpers shared by the writer and the reader, the per-conversion
+// bookkeeping types, and the writers of dark sets.
+
+#include "XMLUtils/UnicodeString.h"
+
+#include <xercesc/dom/DOMAttr.hpp>
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMNode.hpp>
+
+#include <map>
+#include <string>
+#include <unordered_set>
+
+namespace Tessel::Metadata {
+class DarkMetadataSet;
+class Element;
+class MetadataSet;
+class PartitionMetadata;
+} // namespace Tessel::Metadata
+
+namespace Tessel::XMLBuilder {
+
+// Namespace URI (key) to the prefix written for it, ordered by code units. The first
+// prefix stored for a URI stays: insert, never assign.
+using PrefixMap = std::map<std::wstring, std::wstring>;
+
+// The sets already written in one pass of a conversion.
+using MetadataSetsList = std::unordered_set<const Metadata::MetadataSet*>;
+
+// Vocabulary of the document format that the library fixes.
+inline const std::wstring XMLTAGNAME = L"XMLTagName";
+inline const std::wstring XMLDEFAULTPREFIX = L"XMLDefaultPrefix";
+inline const std::wstring XMLNAMESPACEURI = L"XMLNamespaceURI";
+inline const std::wstring SCHEMAINDEX = L"SchemaIndex";
+inline const std::wstring GROUPSPREFIX = L"groups";
+inline const std::wstring GROUPSNAMESPACEURI = L"urn:SMPTE:Groups:MXF";
+inline const std::wstring TYPESPREFIX = L"types";
+inline const std::wstring TYPESNAMESPACEURI = L"urn:SMPTE:Types:MXF";
+inline const std::wstring S422MTYPESPREFIX = L"s422mTypes";
+inline const std::wstring S422MTYPESNAMESPACEURI = L"urn:SMPTE:S422MTypes:MXF";
+inline const std::wstring DARKMETADATA = L"DarkMetadata";
+inline const std::wstring FLOATINGDARKMETADATA = L"groups:FloatingDarkMetadata";
+inline const std::wstring EXTENSIONELEMENTS = L"groups:ExtensionElements";
+
+// The part of `qualifiedName` after its first ":"; the whole name when it has none.
+std::wstring getLocalName(const std::wstring& qualifiedName);
+
+// The part of `qualifiedName` before its first ":"; the whole name when it has none
+// (not an empty text: a name without colon is its own prefix).
+std::wstring getPrefix(const std::wstring& qualifiedName);
+
+// The set's "XMLTagName"; "DarkMetadata" for a null set or one the dictionary does
+// not describe.
+std::wstring getMetadataSetName(const Metadata::MetadataSet* set);
+
+// The set's "XMLDefaultPrefix", ":" and getMetadataSetName; "groups:DarkMetadata" for
+// a null set or one the dictionary does not describe.
+std::wstring getMetadataSetNodeName(const Metadata::MetadataSet* set);
+
+// The namespace URI that the document element declares for `prefix` ("xmlns:" +
+// prefix); empty when it declares none. Declarations on inner elements do not count.
+std::wstring getPrefixNamespaceURI(xercesc::DOMDocument* document, const std::wstring& prefix);
+
+// The first namespace URI (in map order) that `prefixes` binds to exactly `prefix`;
+// empty when there is none.
+std::wstring getNamespaceFromPrefix(const std::wstring& prefix, const PrefixMap& prefixes);
+
+// Inserts `namespaceURI` -> `prefix` unless some URI is already bound to `prefix`.
+void bindPrefixIfUnbound(const std::wstring& prefix, const std::wstring& namespaceURI,
+                         PrefixMap& prefixes);
+
+// The value of an attribute node; of any other node, the value of its first child
+// (only that child); empty when there is no such value.
+std::wstring retrieveNodeValue(const xercesc::DOMNode* node);
+
+// The first child of `parent` (text nodes skipped) whose qualified name is
+// "groups:FloatingDarkMetadata"; when there is none, a new such element in
+// "urn:SMPTE:Groups:MXF", appended as the parent's last child. A group that this
+// function returned before is found again without scanning the parent's children.
+// Throws xercesc::DOMException as the DOM does.
+xercesc::DOMElement* retrieveFloatingDarkMetadataNode(xercesc::DOMDocument* document,
+                                                      xercesc::DOMElement* parent);
+
+// The first child of `parent` (text nodes skipped) whose qualified name is
+// "groups:ExtensionElements"; when there is none, a new such element in
+// "urn:SMPTE:Groups:MXF", not attached. Throws xercesc::DOMException as the DOM does.
+xercesc::DOMElement* retrieveExtensionsNode(xercesc::DOMDocument* document,
+                                            xercesc::DOMElement* parent);
+
+// A new unattached element. Throws xercesc::DOMException (e.g. NAMESPACE_ERR,
+// INVALID_CHARACTER_ERR) for a qualified name the DOM refuses.
+template <typename CharType>
+xercesc::DOMElement* createElementNS(xercesc::DOMDocument* document, const CharType* namespaceURI,
+                                     const CharType* qualifiedName) {
+    return document->createElementNS(XMLUtils::UnicodeString(namespaceURI).utf16(),
+                                     XMLUtils::UnicodeString(qualifiedName).utf16());
+}
+
+// A new attribute without value or owner element. Throws xercesc::DOMException as
+// createElementNS does.
+template <typename CharType>
+xercesc::DOMAttr* createAttributeNS(xercesc::DOMDocument* document, const CharType* namespaceURI,
+                                    const CharType* qualifiedName) {
+    return document->createAttributeNS(XMLUtils::UnicodeString(namespaceURI).utf16(),
+                                       XMLUtils::UnicodeString(qualifiedName).utf16());
+}
+
+// Adds the attribute to `element`, or replaces the value of the one with the same
+// namespace and local name. Throws xercesc::DOMException as createElementNS does.
+template <typename CharType>
+void setAttributeNS(xercesc::DOMElement* element, const CharType* namespaceURI,
+                    const CharType* qualifiedName, const CharType* value) {
+    element->setAttributeNS(XMLUtils::UnicodeString(namespaceURI).utf16(),
+                            XMLUtils::UnicodeString(qualifiedName).utf16(),
+                            XMLUtils::UnicodeString(value).utf16());
+}
+
+// Gives `element` (a SimpleElement) the UUID that `text` holds in representation 0.
+// Throws what Types::UUID throws for text of another form (checked first), then
+// Exceptions::Assertion "simpleElement != 0" when `element` is null or not a
+// SimpleElement.
+void setNewInstanceUIDIntoSimpleElement(const std::wstring& text, Metadata::Element* element);
+
+// Appends to `group` a "groups:DarkMetadata" element for `darkSet`: attributes
+// "groups:Key" and "groups:BEROctetCount", the value bytes as upper-case hexadecimal
+// text. Binds "groups" in `prefixes` when unbound. Throws xercesc::DOMException as
+// the DOM does.
+void appendDarkMetadataSet(const Metadata::DarkMetadataSet* darkSet, xercesc::DOMDocument* document,
+                           xercesc::DOMElement* group, PrefixMap& prefixes);
+
+// Appends to `group` a "groups:DarkMetadata" element for `set`, a DarkParsedGroup: its
+// key and BER octet count as attributes, its serialised value (without key and
+// length) as upper-case hexadecimal text. Binds "groups" in `prefixes` when unbound.
+// Throws what MetadataSet::serialize throws, xercesc::DOMException as the DOM does,
+// and Exceptions::Assertion when the serialised set is shorter than its key and
+// length field.
+void appendMetadataSetHasDark(const Metadata::MetadataSet* set,
+                              const Metadata::PartitionMetadata* partition,
+                              xercesc::DOMDocument* document, xercesc::DOMElement* group,
+                              PrefixMap& prefixes);
+
+} // namespace Tessel::XMLBuilder
