@@ -25,12 +25,20 @@ std::string describe(const xercesc::DOMNode& node) {
 using Attributes =
     std::map<std::tuple<std::string, std::string>, std::tuple<std::string, std::string>>;
 
-// namespace URI and local name -> prefix and value.
+const std::string xmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
+// namespace URI and local name -> prefix and value. Below the document element,
+// namespace declarations are the serialiser's business: the names and namespaces of
+// the nodes they serve are compared anyway.
 Attributes attributesOf(const xercesc::DOMElement& element) {
+    const bool isDocumentElement =
+        element.getParentNode()->getNodeType() == xercesc::DOMNode::DOCUMENT_NODE;
     Attributes attributes;
     const xercesc::DOMNamedNodeMap* map = element.getAttributes();
     for (XMLSize_t index = 0; index < map->getLength(); ++index) {
         const xercesc::DOMNode* attribute = map->item(index);
+        if (!isDocumentElement && narrow(attribute->getNamespaceURI()) == xmlnsNamespace)
+            continue;
         attributes[{narrow(attribute->getNamespaceURI()), narrow(attribute->getLocalName())}] = {
             narrow(attribute->getPrefix()), narrow(attribute->getNodeValue())};
     }

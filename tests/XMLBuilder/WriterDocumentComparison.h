@@ -1,9 +1,10 @@
 #pragma once
 
 // Comparison of two DOM trees for the writer's tests: element names, namespaces,
-// prefixes, attributes (as a set of namespace, name and value), the order of child
-// elements and the text of leaf elements must all agree. White space between child
-// elements is layout and does not count.
+// prefixes, attributes (as a set of namespace, name and value; namespace declarations
+// only on the document element), the order of child elements and the text of leaf
+// elements must all agree. White space between child elements is layout and does not
+// count.
 
 #include <xercesc/dom/DOMElement.hpp>
 
