@@ -30,7 +30,7 @@ public:
     using Entries = std::map<std::uint16_t, Types::UniversalLabel>;
     using const_iterator = Entries::const_iterator;
 
-    // Throws Exceptions::Assertion "dictionary" when `dictionary` is empty.
+    // Throws Exceptions::Assertion "dictionary_" when `dictionary` is empty.
     explicit PartitionDictionary(DictionaryPointer dictionary);
 
     // The meta-dictionary; never empty.

@@ -44,7 +44,7 @@ public:
     using SetIterator = OwnedPointerIterator<MetadataSet>;
     using DarkSetIterator = OwnedPointerIterator<DarkMetadataSet>;
 
-    // Throws Exceptions::Assertion "dictionary" when `dictionary` is empty.
+    // Throws Exceptions::Assertion "dictionary_" when `dictionary` is empty.
     explicit PartitionMetadata(PartitionDictionary::DictionaryPointer dictionary);
     ~PartitionMetadata();
     PartitionMetadata(const PartitionMetadata&) = delete;
