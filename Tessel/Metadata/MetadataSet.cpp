@@ -110,12 +110,21 @@ Element* MetadataSet::addParsedItem(std::uint16_t localTag, const std::uint8_t* 
     const Types::UniversalLabel label = dictionary.find(Types::LocalTag(localTag), false);
     const std::wstring context = itemContext(key_, localTag);
 
+    auto reason = isEmptyLabel(label) ? MetaMetadata::UnknownAttribute::TagNotInPrimer
+                                      : MetaMetadata::UnknownAttribute::LabelNotInDictionary;
     if (metaMetadataSet_ && !isEmptyLabel(label)) {
-        if (auto attribute = metaMetadataSet_->findAttribute(label)) {
-            const auto* metaElement = attribute->metaElement();
+        const auto metaElement = dictionary.dictionary()->findMetaElement(label);
+        const std::size_t fixedSize =
+            metaElement ? Types::Identifiers::typeSize(metaElement->dataType()) : 0;
+        if (metaElement && fixedSize != 0 && fixedSize != size) {
+            // Some writers code a value in another form (AAF's 9-byte ProductVersion, for
+            // one): it is kept as it is, so that it is written back unchanged.
+            reason = MetaMetadata::UnknownAttribute::ValueSizeNotOfType;
+        } else if (auto attribute = metaMetadataSet_->findAttribute(label)) {
+            const auto* described = attribute->metaElement();
             const auto found =
                 std::find_if(elements_.begin(), elements_.end(), [&](const auto& element) {
-                    return element->metaElement() == metaElement;
+                    return element->metaElement() == described;
                 });
             TESSEL_ASSERT(found != elements_.end());
             const auto position = static_cast<std::size_t>(found - elements_.begin());
@@ -128,8 +137,7 @@ Element* MetadataSet::addParsedItem(std::uint16_t localTag, const std::uint8_t* 
             Element* element = elements_[parsedItems_++].get();
             moveIntoFileOrder(*element);
             return element;
-        }
-        if (auto metaElement = dictionary.dictionary()->findMetaElement(label)) {
+        } else if (metaElement) {
             auto element = ElementFactory::make(
                 *this,
                 Element::MetaAttributePointer(new MetaMetadata::MisplacedAttribute(metaElement)));
@@ -137,8 +145,6 @@ Element* MetadataSet::addParsedItem(std::uint16_t localTag, const std::uint8_t* 
             return adoptParsed(std::move(element));
         }
     }
-    const auto reason = isEmptyLabel(label) ? MetaMetadata::UnknownAttribute::TagNotInPrimer
-                                            : MetaMetadata::UnknownAttribute::LabelNotInDictionary;
     auto element = ElementFactory::make(
         *this, Element::MetaAttributePointer(
                    new MetaMetadata::UnknownAttribute(Types::LocalTag(localTag), reason)));

@@ -106,7 +106,9 @@ public:
     // tags). An item of the set's own entry fills the described element (moved
     // behind the items read before it); an item whose label the dictionary knows
     // elsewhere becomes a misplaced element; any other becomes an unknown element
-    // holding the raw bytes. In a DarkParsedGroup every item is an unknown element.
+    // holding the raw bytes, and so does a known item whose type has a fixed size
+    // other than `size` (UnknownAttribute::ValueSizeNotOfType; some writers use
+    // another form). In a DarkParsedGroup every item is an unknown element.
     // The value is decoded with Types::decodeValue (references come out unverified:
     // call PartitionMetadata::resolveReferences once all sets are read). Returns the
     // element. Throws Exceptions::InvalidFormat "set <key>: local tag xxxx occurs

@@ -38,9 +38,9 @@ public:
 
     // The label for `tag`: the primer's entry, else the label of the dictionary
     // element whose static tag it is. When neither knows the tag: with
-    // `raiseIfUnknown`, throws Exceptions::InvalidFormat "local tag xxxx has no
-    // universal label in the primer"; without, returns an empty label (whose text is
-    // empty).
+    // `raiseIfUnknown`, throws Exceptions::InvalidFormat "local tag xx.xx has no
+    // universal label in the primer"; without, returns the empty label: all zero
+    // bytes (text 00.00...), which isEmptyLabel (EmptyLabel.h) recognises.
     Types::UniversalLabel find(const Types::LocalTag& tag, bool raiseIfUnknown = true) const;
 
     // The local tag for `label`: the primer's entry for it (exact label, else the
@@ -60,7 +60,7 @@ public:
 
     // Registers a primer entry read from a file. Re-registering the same pair does
     // nothing; a label that already has a tag keeps that one for findOrGenerate, and
-    // the new tag maps to it too. Throws Exceptions::InvalidFormat "local tag xxxx is
+    // the new tag maps to it too. Throws Exceptions::InvalidFormat "local tag xx.xx is
     // already registered for <label>" when the tag already maps to another label;
     // the primer is unchanged then.
     void addEntry(const Types::LocalTag& tag, const Types::UniversalLabel& label);

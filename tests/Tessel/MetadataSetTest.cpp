@@ -185,11 +185,24 @@ TEST(MetadataSetTest, ItemsReadFromAFileTakeTheRightKind) {
     EXPECT_EQ(thrownMessage<Exceptions::InvalidFormat>(
                   [&] { set->addParsedItem(0x1502, two.data(), two.size()); }),
               set_ + L", local tag 1502 occurs twice");
+    // VideoLineMap (misplaced here): the header promises one 4-byte item, none follows.
+    const Bytes truncated = {0, 0, 0, 1, 0, 0, 0, 4};
     EXPECT_EQ(thrownMessage<Exceptions::InvalidLength>([&] {
-                  set->addParsedItem(0x1503, two.data(), two.size());
+                  set->addParsedItem(0x320d, truncated.data(), truncated.size());
               }).substr(0, set_.size() + 18),
-              set_ + L", local tag 1503: ");
+              set_ + L", local tag 320d: ");
     EXPECT_EQ(set->invalidSize(), 3u) << "a refused item adds nothing";
+
+    // A fixed-size type given a value of another size is kept as it came.
+    const Bytes nine = {0, 1, 0, 2, 0, 3, 0, 4, 1};
+    const Element* foreign = set->addParsedItem(0x1501, nine.data(), nine.size());
+    const auto* foreignUnknown =
+        dynamic_cast<const MetaMetadata::UnknownAttribute*>(attributeOf(foreign));
+    ASSERT_NE(foreignUnknown, nullptr);
+    EXPECT_EQ(foreignUnknown->reason(), MetaMetadata::UnknownAttribute::ValueSizeNotOfType);
+    EXPECT_EQ(foreign->valueSize(), nine.size());
+    EXPECT_EQ(foreign->universalLabel(),
+              Types::UniversalLabel(L"06.0e.2b.34.01.01.01.02.07.02.01.03.01.05.00.00"));
 }
 
 TEST(MetadataSetTest, DarkParsedGroupHoldsOnlyUnknownElements) {
