@@ -1,12 +1,14 @@
 #include "tools/Commands.h"
 
 #include "tools/commands/InfoCommand.h"
+#include "tools/commands/ToXmlCommand.h"
 
 namespace mxfxml {
 
 const std::vector<const Command*>& commands() {
     static const std::vector<const Command*> all = {
         &infoCommand,
+        &toXmlCommand,
     };
     return all;
 }
