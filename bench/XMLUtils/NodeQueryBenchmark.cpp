@@ -117,5 +117,3 @@ BENCHMARK(BM_QueryXercesEvaluator)
 
 } // namespace
 } // namespace Tessel::XMLUtils::Bench
-
-BENCHMARK_MAIN();

@@ -76,5 +76,3 @@ BENCHMARK(BM_LoadDocumentFromBuffer)->Unit(benchmark::kMillisecond)->UseRealTime
 
 } // namespace
 } // namespace Tessel::XMLUtils::Bench
-
-BENCHMARK_MAIN();

@@ -76,5 +76,3 @@ BENCHMARK(BM_DomToBuffer)
 
 } // namespace
 } // namespace Tessel::XMLUtils::Bench
-
-BENCHMARK_MAIN();
