@@ -63,10 +63,16 @@ void forEachItem(const KLVTriplet& klv, ItemAction&& item) {
 
 // True when the items of `klv` fill its value exactly.
 bool itemsFillValue(const KLVTriplet& klv) noexcept {
-    std::size_t position = 0;
-    while (klv.length - position >= itemHeaderSize)
-        position += itemHeaderSize + bigEndian16(klv.value + position + 2);
-    return position == klv.length;
+    for (std::size_t position = 0; position < klv.length;) {
+        const auto remaining = klv.length - position;
+        if (remaining < itemHeaderSize)
+            return false;
+        const std::size_t length = bigEndian16(klv.value + position + 2);
+        if (length > remaining - itemHeaderSize)
+            return false;
+        position += itemHeaderSize + length;
+    }
+    return true;
 }
 
 void readPrimer(const KLVTriplet& primer, Metadata::PartitionDictionary& dictionary) {

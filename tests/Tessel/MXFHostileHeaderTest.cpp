@@ -193,6 +193,38 @@ TEST(HostileHeaderMetadata, EachFaultNamesItsOffset) {
     }
 }
 
+TEST(HostileHeaderMetadata, AnUndescribedSetIsAParsedGroupOnlyWhenItsItemsFillIt) {
+    const auto undescribedLocalSet = keyOf({0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0e,
+                                            0x7f, 0x01, 0x01, 0x01, 0x01, 0x01, 0x00});
+    const auto notALocalSet = keyOf({0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x0e, 0x7f,
+                                     0x02, 0x00, 0x00, 0x00, 0x00, 0x00});
+    struct Case {
+        const char* what;
+        KLV::Key key;
+        Bytes value;
+        bool parsedGroup;
+    };
+    const std::vector<Case> cases = {
+        {"items that fill the value", undescribedLocalSet,
+         concatenated({instanceUIDItem(), item(0xff00, {1, 2})}), true},
+        {"an item running past the value", undescribedLocalSet,
+         concatenated({instanceUIDItem(), item(0xff00, {1, 2}, 0xfff0)}), false},
+        {"an item header cut short", undescribedLocalSet,
+         concatenated({instanceUIDItem(), Bytes{0xff, 0x00, 0x00}}), false},
+        {"no local set key", notALocalSet, instanceUIDItem(), false},
+    };
+    for (const auto& c : cases) {
+        FileBuilder region;
+        region.primer({{0x3c0a, instanceUIDLabel()}});
+        region.klv(c.key, c.value);
+        Metadata::PartitionMetadata partition(MXF::standardDictionary());
+        MXF::readHeaderMetadata(region.bytes().data(), region.bytes().size(), regionOffset,
+                                partition);
+        EXPECT_EQ(partition.size(), c.parsedGroup ? 1u : 0u) << c.what;
+        EXPECT_EQ(partition.darkSize(), c.parsedGroup ? 0u : 1u) << c.what;
+    }
+}
+
 TEST(HostileHeaderMetadata, AFileCutInsideItsHeaderMetadataNamesTheEnd) {
     const auto whole = readWholeFile(TESSEL_TEST_DATA_DIR "/ffmpeg-op1a-h264-high-720p.mxf");
     ASSERT_FALSE(whole.empty());
