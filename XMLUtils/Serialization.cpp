@@ -1,7 +1,6 @@
 #include "XMLUtils/Serialization.h"
 
 #include "Tessel/Exceptions.h"
-#include "Tessel/Utils.h"
 #include "XMLUtils/Initializer.h"
 #include "XMLUtils/ParseFailure.h"
 #include "XMLUtils/UnicodeString.h"
@@ -11,12 +10,12 @@
 #include <xercesc/dom/DOMLSOutput.hpp>
 #include <xercesc/dom/DOMLSSerializer.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 #include <cstring>
 #include <memory>
-#include <string_view>
 
 namespace Tessel::XMLUtils {
 
@@ -30,11 +29,13 @@ struct OutputRelease {
     void operator()(xercesc::DOMLSOutput* output) const noexcept { output->release(); }
 };
 
-// The serialiser writes UTF-16 in the machine's byte order, without byte-order mark.
+// The text of the serialiser's bytes: UTF-8, or UTF-16 in the machine's byte order
+// without byte-order mark.
 std::u16string decode(const XMLByte* bytes, XMLSize_t size, EncodingType encoding) {
-    if (encoding == EncodingType::UTF8)
-        return utf32ToUtf16(
-            Utils::stringToWstring(std::string_view(reinterpret_cast<const char*>(bytes), size)));
+    if (encoding == EncodingType::UTF8) {
+        const xercesc::TranscodeFromStr text(bytes, size, "UTF-8");
+        return std::u16string(text.str(), text.length());
+    }
     TESSEL_ASSERT(size % sizeof(char16_t) == 0);
     std::u16string text(size / sizeof(char16_t), u'\0');
     std::memcpy(text.data(), bytes, size);
