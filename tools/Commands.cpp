@@ -1,5 +1,6 @@
 #include "tools/Commands.h"
 
+#include "tools/commands/CheckCommand.h"
 #include "tools/commands/InfoCommand.h"
 #include "tools/commands/ToXmlCommand.h"
 
@@ -9,6 +10,7 @@ const std::vector<const Command*>& commands() {
     static const std::vector<const Command*> all = {
         &infoCommand,
         &toXmlCommand,
+        &checkCommand,
     };
     return all;
 }

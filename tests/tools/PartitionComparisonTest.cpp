@@ -2,11 +2,13 @@
 
 #include "Tessel/KLV/Value.h"
 #include "Tessel/MetaMetadata/Dictionary.h"
+#include "Tessel/Metadata/CollectionElement.h"
 #include "Tessel/Metadata/CollectionReferenceElement.h"
 #include "Tessel/Metadata/DarkMetadataSet.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/ReferenceElement.h"
 #include "Tessel/Metadata/SimpleElement.h"
+#include "Tessel/Types/Batch.h"
 #include "Tessel/Types/UInt32.h"
 #include "Tessel/Types/UTF16String.h"
 
@@ -156,8 +158,14 @@ TEST(PartitionComparison, CountsTheDocumentedLossesOfEachForm) {
     Partition original;
     element<Metadata::SimpleElement>(*original.identification, L"ProductName")
         .set(std::make_unique<Types::UTF16String>(L""));
+    element<Metadata::SimpleElement>(*original.identification, L"CompanyName")
+        .set(std::make_unique<Types::UTF16String>(std::wstring(L"TestCo\0", 7)));
+    element<Metadata::CollectionElement>(*original.preface, L"DMSchemes")
+        .setCollection(std::make_unique<Types::Batch>(0));
     Partition copy;
     element<Metadata::ReferenceElement>(*copy.preface, L"ContentStorage").clear();
+    element<Metadata::CollectionElement>(*copy.preface, L"DMSchemes")
+        .setCollection(std::make_unique<Types::Batch>(16));
     copy.addDarkSet();
 
     const Findings nested = compare(original, copy, ReferenceForm::Nested);
@@ -165,7 +173,9 @@ TEST(PartitionComparison, CountsTheDocumentedLossesOfEachForm) {
     EXPECT_THAT(nested.losses(),
                 ElementsAre(Key("dark parsed set written once per reference"),
                             Key("empty value or reference not read back"),
-                            Key(HasSubstr("nested reference to a set written before"))));
+                            Key("item size of an empty array or batch not kept"),
+                            Key(HasSubstr("nested reference to a set written before")),
+                            Key(HasSubstr("string text from its first NUL"))));
 
     const Findings flat = compare(original, copy, ReferenceForm::Flat);
     EXPECT_THAT(flat.differences(), ElementsAre(HasSubstr("ContentStorage: reference not read "

@@ -30,6 +30,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 const std::string emptyValueLoss = "empty value or reference not read back";
 const std::string unreadTypeLoss = "DataValue, LocalTag or UTF16 value not read back";
+const std::string terminatorLoss = "string text from its first NUL (a terminator) on not kept";
+const std::string emptyCollectionLoss = "item size of an empty array or batch not kept";
 const std::string writtenFormLoss = "RGBALayout or negative Rational read back otherwise";
 const std::string nestedReferenceLoss =
     "nested reference to a set written before, or to a dark or undescribed set, not read back";
@@ -68,14 +70,18 @@ std::string describe(const MetadataSet& set) {
     return "set " + setName(set) + " " + narrow(set.instanceUID().toString());
 }
 
-// What matches an element of the original with one of the copy: its label without
-// the version byte, or the local tag of an unknown element without one.
 using ElementKey = std::pair<MetaMetadata::LabelBytes, std::wstring>;
 
+ElementKey tagKeyOf(const Element& element) {
+    return {{}, element.name()};
+}
+
+// What matches an element of the original with one of the copy: its label without
+// the version byte, or the local tag of an unknown element without one.
 ElementKey keyOf(const Element& element) {
     const Types::UniversalLabel label = element.universalLabel();
     if (Metadata::isEmptyLabel(label))
-        return {{}, element.name()};
+        return tagKeyOf(element);
     return {MetaMetadata::versionless(label.bytes()), L""};
 }
 
@@ -101,21 +107,59 @@ std::map<ElementKey, const Element*> elementsOf(const MetadataSet& set) {
     return elements;
 }
 
+// `text` up to its first NUL code unit of `unitSize` bytes.
+Bytes upToFirstNul(const Bytes& text, std::size_t unitSize) {
+    for (std::size_t index = 0; index + unitSize <= text.size(); index += unitSize) {
+        bool nul = true;
+        for (std::size_t byte = index; byte < index + unitSize; ++byte)
+            nul = nul && text[byte] == 0;
+        if (nul)
+            return Bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    return text;
+}
+
 bool hasNegativePart(const Bytes& rational) {
     return rational.size() == 8 && ((rational[0] & 0x80) != 0 || (rational[4] & 0x80) != 0);
 }
 
+// The set a reference designates: the one it is resolved to, else the one that
+// carries its UUID (the reader leaves references unverified); null when none does.
+const MetadataSet* targetOf(const Types::Reference* reference, const MetadataSet* resolved,
+                            const PartitionMetadata& partition) {
+    if (resolved != nullptr || reference == nullptr)
+        return resolved;
+    return partition.findByInstanceUID(reference->target());
+}
+
+const MetadataSet* targetOf(const Metadata::ReferenceElement& element,
+                            const PartitionMetadata& partition) {
+    return targetOf(element.value(), element.target(), partition);
+}
+
+const MetadataSet* targetAt(const Metadata::CollectionReferenceElement& element,
+                            std::size_t position, const PartitionMetadata& partition) {
+    return targetOf(element.at(position), element.targetAt(position), partition);
+}
+
 class SetComparison {
 public:
-    SetComparison(const IdentifierMapping& mapping, ReferenceForm form, Findings& findings)
-        : mapping_(mapping), form_(form), findings_(findings) {}
+    SetComparison(const PartitionMetadata& original, const PartitionMetadata& copy,
+                  const IdentifierMapping& mapping, ReferenceForm form, Findings& findings)
+        : original_(original), copy_(copy), mapping_(mapping), form_(form), findings_(findings) {}
 
     void compare(const MetadataSet& original, const MetadataSet& copy) {
         const std::string where = describe(original);
         compareKeys(original, copy, where);
         auto copyElements = elementsOf(copy);
         for (const auto& [key, element] : elementsOf(original)) {
-            const auto found = copyElements.find(key);
+            auto found = copyElements.find(key);
+            if (found == copyElements.end() && element->metaElement() == nullptr) {
+                found = copyElements.find(tagKeyOf(*element));
+                if (found != copyElements.end())
+                    findings_.difference(where + ", " + narrow(element->name()),
+                                         "universal label not kept");
+            }
             const Element* copyElement = found == copyElements.end() ? nullptr : found->second;
             compareElement(*element, copyElement, where + ", " + narrow(element->name()));
             if (found != copyElements.end())
@@ -167,7 +211,11 @@ private:
         const Bytes copyBytes = valueBytes(*copy);
         if (copyBytes == originalBytes)
             return;
-        if (isWrittenOtherwise(original, originalBytes))
+        if (isCutAtNul(original, originalBytes, copyBytes))
+            findings_.loss(terminatorLoss);
+        else if (isEmptyCollection(original, originalBytes) && isEmptyCollection(*copy, copyBytes))
+            findings_.loss(emptyCollectionLoss);
+        else if (isWrittenOtherwise(original, originalBytes))
             findings_.loss(writtenFormLoss);
         else
             findings_.difference(where, hexadecimal(copyBytes) + " instead of " +
@@ -184,6 +232,21 @@ private:
         return false;
     }
 
+    // An array or batch value with a count of 0, whatever its item size.
+    static bool isEmptyCollection(const Element& element, const Bytes& bytes) {
+        return element.itemType() != Types::Identifiers::Identifier::Unknown && bytes.size() == 8 &&
+               bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0 && bytes[3] == 0;
+    }
+
+    // Strings are written up to their first NUL.
+    static bool isCutAtNul(const Element& element, const Bytes& original, const Bytes& copy) {
+        using Types::Identifiers::Identifier;
+        const std::size_t unitSize = element.dataType() == Identifier::UTF16String  ? 2
+                                     : element.dataType() == Identifier::ISO7String ? 1
+                                                                                    : 0;
+        return unitSize != 0 && upToFirstNul(original, unitSize) == copy;
+    }
+
     static bool isWrittenOtherwise(const Element& element, const Bytes& bytes) {
         using Types::Identifiers::Identifier;
         return element.dataType() == Identifier::RGBALayout ||
@@ -192,16 +255,18 @@ private:
 
     void compareReference(const Metadata::ReferenceElement& original,
                           const Metadata::ReferenceElement* copy, const std::string& where) {
+        const MetadataSet* target = targetOf(original, original_);
         if (copy == nullptr || copy->value() == nullptr) {
-            if (form_ == ReferenceForm::Nested && original.target() != nullptr)
+            if (form_ == ReferenceForm::Nested && target != nullptr)
                 findings_.loss(nestedReferenceLoss);
             else
                 findings_.difference(where, "reference not read back");
             return;
         }
-        if (compareTargets(original.target(), copy->target()) == Match::Different)
-            findings_.difference(where, "reference to " + describeTarget(copy->target()) +
-                                            " instead of " + describeTarget(original.target()));
+        const MetadataSet* copyTarget = targetOf(*copy, copy_);
+        if (compareTargets(target, copyTarget) == Match::Different)
+            findings_.difference(where, "reference to " + describeTarget(copyTarget) +
+                                            " instead of " + describeTarget(target));
     }
 
     // Entries in order; in the nested form an entry whose target was written before
@@ -212,10 +277,11 @@ private:
         const std::size_t copySize = copy == nullptr ? 0 : copy->size();
         std::size_t copyIndex = 0;
         for (std::size_t index = 0; index < original.size(); ++index) {
-            MetadataSet* target = original.targetAt(index);
-            const Match match = copyIndex < copySize
-                                    ? compareTargets(target, copy->targetAt(copyIndex))
-                                    : Match::Different;
+            const MetadataSet* target = targetAt(original, index, original_);
+            const MetadataSet* copyTarget =
+                copyIndex < copySize ? targetAt(*copy, copyIndex, copy_) : nullptr;
+            const Match match =
+                copyIndex < copySize ? compareTargets(target, copyTarget) : Match::Different;
             if (match != Match::Different) {
                 ++copyIndex;
             } else if (form_ == ReferenceForm::Nested && target != nullptr) {
@@ -223,8 +289,7 @@ private:
             } else {
                 findings_.difference(where + " [" + std::to_string(index) + "]",
                                      copyIndex < copySize
-                                         ? "reference to " +
-                                               describeTarget(copy->targetAt(copyIndex)) +
+                                         ? "reference to " + describeTarget(copyTarget) +
                                                " instead of " + describeTarget(target)
                                          : "reference to " + describeTarget(target) + " missing");
                 ++copyIndex;
@@ -254,6 +319,8 @@ private:
         return target == nullptr ? "no set (dangling)" : describe(*target);
     }
 
+    const PartitionMetadata& original_;
+    const PartitionMetadata& copy_;
     const IdentifierMapping& mapping_;
     ReferenceForm form_;
     Findings& findings_;
@@ -307,7 +374,7 @@ void compareDarkSets(const PartitionMetadata& original, const PartitionMetadata&
 
 void comparePartitions(const PartitionMetadata& original, const PartitionMetadata& copy,
                        const IdentifierMapping& mapping, ReferenceForm form, Findings& findings) {
-    SetComparison comparison(mapping, form, findings);
+    SetComparison comparison(original, copy, mapping, form, findings);
     std::set<const MetadataSet*> compared;
     std::size_t unpairable = 0; // sets without InstanceUID, which their copies cannot meet
     for (const MetadataSet* set : original) {

@@ -1,0 +1,29 @@
+#pragma once
+
+// One round trip of `mxfxml check`: a partition written as XML in one reference form,
+// read back into a new partition, written again, and both documents and both
+// partitions compared.
+
+#include "Tessel/Metadata/PartitionMetadata.h"
+#include "tools/check/Findings.h"
+#include "tools/check/PartitionComparison.h"
+
+#include <cstddef>
+
+namespace mxfxml::check {
+
+struct RoundTripResult {
+    std::size_t documentBytes = 0; // of the first document, in UTF-8
+    std::size_t copySets = 0;      // sets of the partition read back
+    Findings findings;
+};
+
+// Writes `partition` (not changed) in `form`, reads the UTF-8 text of the document
+// back into a new partition over the same dictionary, writes that one in the same
+// form, then compares the two documents (compareDocuments) and the two partitions
+// (comparePartitions). A document that cannot be read back is a difference. Throws
+// Exceptions::InvalidFormat "the partition has no Preface set" and otherwise fails as
+// partition2XML and domToBuffer do for a partition they cannot write.
+RoundTripResult checkRoundTrip(Tessel::Metadata::PartitionMetadata& partition, ReferenceForm form);
+
+} // namespace mxfxml::check
