@@ -7,11 +7,9 @@
 #include "Tessel/MXF/PackKeys.h"
 #include "Tessel/MXF/PrimerPack.h"
 #include "Tessel/MetaMetadata/Dictionary.h"
-#include "Tessel/MetaMetadata/UnknownAttribute.h"
 #include "Tessel/Metadata/DarkMetadataSet.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
-#include "Tessel/Types/Identifiers.h"
 #include "Tessel/Types/LocalTag.h"
 #include "Tessel/Types/UniversalLabel.h"
 
@@ -84,40 +82,12 @@ void readPrimer(const KLVTriplet& primer, Metadata::PartitionDictionary& diction
     });
 }
 
-// True when the dictionary gives the item's element a type of fixed size other than
-// `length`. Writers following another definition of a type do that (bmx's Avid files
-// write ToolkitVersion as the 9-byte ProductVersion of AAF); such an item is kept as it
-// is rather than refusing the file.
-bool hasForeignSize(const Metadata::MetadataSet& set, std::uint16_t tag, std::size_t length) {
-    if (set.metaMetadataSet() == nullptr)
-        return false;
-    const auto& dictionary = set.partition().partitionDictionary();
-    const auto label = dictionary.find(Types::LocalTag(tag), false);
-    const auto element = dictionary.dictionary()->findMetaElement(label);
-    if (!element)
-        return false;
-    const auto size = Types::Identifiers::typeSize(element->dataType());
-    return size != 0 && size != length;
-}
-
-void addItemAsIs(Metadata::MetadataSet& set, std::uint16_t tag, const std::uint8_t* value,
-                 std::size_t length) {
-    auto* element = set.createInvalidElement(
-        Metadata::Element::MetaAttributePointer(new MetaMetadata::UnknownAttribute(
-            Types::LocalTag(tag), MetaMetadata::UnknownAttribute::ValueSizeNotOfType)));
-    element->readValue(value, length);
-}
-
 void readLocalSet(const KLVTriplet& klv, Metadata::PartitionMetadata& partition) {
     auto* set = partition.createParsedMetadataSet(klv.key, klv.berOctetCount);
     forEachItem(klv, [&](std::uint16_t tag, const std::uint8_t* value, std::size_t length,
                          std::uint64_t offset) {
-        withOffsetContext(offset, L"local set item", [&] {
-            if (hasForeignSize(*set, tag, length))
-                addItemAsIs(*set, tag, value, length);
-            else
-                set->addParsedItem(tag, value, length);
-        });
+        withOffsetContext(offset, L"local set item",
+                          [&] { set->addParsedItem(tag, value, length); });
     });
 }
 

@@ -36,25 +36,6 @@ struct HeaderFile {
     std::size_t sets; // every KLV of the header metadata but primer and fill
 };
 
-// A set whose written bytes differ from the file's although no value changes.
-struct KnownDifference {
-    const char* file;
-    const char* set; // name of the set
-    std::size_t count;
-    const char* why;
-};
-
-const std::vector<KnownDifference>& knownDifferences() {
-    static const char* const toolkitVersionOrder =
-        "ToolkitVersion (AAF's 9-byte ProductVersion, kept as it is) is written after the "
-        "described items it stands between";
-    static const std::vector<KnownDifference> differences = {
-        {"bmx-avid-opatom-dnxhd36_v1.mxf", "Identification", 1, toolkitVersionOrder},
-        {"bmx-avid-opatom-dnxhd36_a1.mxf", "Identification", 1, toolkitVersionOrder},
-    };
-    return differences;
-}
-
 std::string nameOf(const Metadata::MetadataSet& set) {
     if (const auto* entry = set.metaMetadataSet())
         return text(entry->property(MetaMetadata::PropertyNames::XMLTagName));
@@ -127,11 +108,9 @@ TEST_P(HeaderOfFile, ReadsWritesBackAndReadsAgainEqual) {
                             original);
     EXPECT_EQ(original.size() + original.darkSize(), header.sets);
 
-    std::map<std::string, std::size_t> expectedDifferences;
-    for (const auto& difference : knownDifferences())
-        if (difference.file == std::string(header.name))
-            expectedDifferences[difference.set] = difference.count;
-    EXPECT_EQ(setsWrittenDifferently(original, tripletsOf(metadata)), expectedDifferences);
+    // Every sample codes its values canonically: each set writes back byte for byte.
+    EXPECT_EQ(setsWrittenDifferently(original, tripletsOf(metadata)),
+              (std::map<std::string, std::size_t>{}));
 
     const auto written = MXF::headerMetadataKLV(original);
     Metadata::PartitionMetadata again(MXF::standardDictionary());

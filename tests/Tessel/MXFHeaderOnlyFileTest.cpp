@@ -20,6 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <regex>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -68,23 +71,42 @@ TEST_P(HeaderOnlyFile, HoldsTheSamplesHeaderMetadataInFramedPartitions) {
 INSTANTIATE_TEST_SUITE_P(Samples, HeaderOnlyFile, ::testing::ValuesIn(MXFSamples::all()),
                          [](const auto& info) { return MXFSamples::testName(info.param.name); });
 
-TEST(HeaderOnlyFile, FfprobeOpensIt) {
-    if (std::system("ffprobe -version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no ffprobe";
-    const auto original =
-        MXF::readPartitionMetadataFromFile(TESSEL_TEST_DATA_DIR "/ffmpeg-op1a-h264-high-720p.mxf");
-    const auto folder = std::filesystem::temp_directory_path() / "tessel-header-only-test";
-    std::filesystem::create_directories(folder);
-    const auto path = folder / "header-only.mxf";
+// What ffprobe reports about `path` at level "error", its pointers in "[mxf @ 0x...]"
+// left out; std::nullopt when it fails.
+std::optional<std::string> ffprobeErrors(const std::filesystem::path& path,
+                                         const std::filesystem::path& folder) {
     const auto errors = folder / "ffprobe-errors.txt";
-    MXF::writeHeaderOnlyFile(path.string(), *original.metadata);
     const auto command = "ffprobe -v error -show_streams '" + path.string() + "' > /dev/null 2> '" +
                          errors.string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    EXPECT_TRUE(contentOf(errors).empty())
-        << std::string(contentOf(errors).begin(), contentOf(errors).end());
+    if (std::system(command.c_str()) != 0)
+        return std::nullopt;
+    const auto bytes = contentOf(errors);
+    return std::regex_replace(std::string(bytes.begin(), bytes.end()), std::regex("@ 0x[0-9a-f]+"),
+                              "@");
+}
+
+class HeaderOnlyFileOfTestData : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HeaderOnlyFileOfTestData, FfprobeOpensItAsItOpensTheOriginal) {
+    if (std::system("ffprobe -version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ffprobe";
+    const std::filesystem::path original = std::string(TESSEL_TEST_DATA_DIR "/") + GetParam();
+    const auto folder = std::filesystem::temp_directory_path() / "tessel-header-only-ffprobe";
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "header-only.mxf";
+    MXF::writeHeaderOnlyFile(path.string(),
+                             *MXF::readPartitionMetadataFromFile(original.string()).metadata);
+
+    const auto expected = ffprobeErrors(original, folder);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(ffprobeErrors(path, folder), expected);
     std::filesystem::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(TestData, HeaderOnlyFileOfTestData,
+                         ::testing::Values("ffmpeg-op1a-h264-high-720p.mxf",
+                                           "bmx-avid-opatom-dnxhd36_a1.mxf"),
+                         [](const auto& info) { return MXFSamples::testName(info.param); });
 
 TEST(HeaderOnlyFile, AFailedWriteLeavesTheTargetAsItWas) {
     const auto folder = std::filesystem::temp_directory_path() / "tessel-header-only-failure";
