@@ -8,6 +8,7 @@
 #include "Tessel/MetaMetadata/PropertyNames.h"
 #include "Tessel/MetaMetadata/UnknownAttribute.h"
 #include "Tessel/Metadata/Element.h"
+#include "Tessel/Metadata/EmptyLabel.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionDictionary.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
@@ -146,16 +147,20 @@ void FromXMLMetadataSetVisitor::processSingleExtensionElement(
         return;
     }
 
+    Metadata::PartitionDictionary& primer = partition_->partitionDictionary();
     std::wstring localTagText = getAttributeValueFromNode(L"groups:StaticLocalTag", node);
+    const std::wstring ul = getAttributeValueFromNode(L"groups:UniversalLabel", node);
     if (localTagText.empty()) {
-        const std::wstring ul = getAttributeValueFromNode(L"groups:UniversalLabel", node);
         if (ul.empty())
             throw Exceptions::Assertion(L"!ul.empty ()", __FILE__, __LINE__);
-        localTagText = partition_->partitionDictionary()
-                           .findOrGenerate(Types::UniversalLabel(ul, Types::DottedHexadecimal))
+        localTagText = primer.findOrGenerate(Types::UniversalLabel(ul, Types::DottedHexadecimal))
                            .toString(Types::DottedHexadecimal);
     }
     const Types::LocalTag localTag(localTagText, Types::DottedHexadecimal);
+    // A static tag written with its label: the partition's primer learns the label, so
+    // that the element keeps it (in XML and in a file's primer pack) once read.
+    if (!ul.empty() && Metadata::isEmptyLabel(primer.find(localTag, false)))
+        primer.addEntry(localTag, Types::UniversalLabel(ul, Types::DottedHexadecimal));
     const Metadata::Element::MetaAttributePointer unknown(new MetaMetadata::UnknownAttribute(
         localTag, MetaMetadata::UnknownAttribute::LabelNotInDictionary));
     Metadata::Element* element = set.createInvalidElement(unknown);

@@ -221,6 +221,9 @@ TEST(ExtensionElements, AnUnknownElementTakesItsStaticLocalTag) {
     ASSERT_NE(unknown, nullptr);
     EXPECT_EQ(unknown->localTag().value(), 0x7f01);
     EXPECT_EQ(unknown->reason(), 0u);
+    // The label written beside the tag is kept for the tag.
+    EXPECT_EQ(partition->partitionDictionary().find(unknown->localTag()),
+              Types::UniversalLabel(L"06.0e.2b.34.01.01.01.01.0f.0f.0f.0f.0f.0f.0f.0f"));
     const auto* simple = dynamic_cast<const Metadata::SimpleElement*>(&element);
     ASSERT_NE(simple->value(), nullptr);
     EXPECT_TRUE(simple->value()->equals(Types::Unknown(std::vector<std::uint8_t>{0xab, 0xcd})));
