@@ -2,6 +2,7 @@
 
 #include "tools/commands/CheckCommand.h"
 #include "tools/commands/InfoCommand.h"
+#include "tools/commands/ToMxfCommand.h"
 #include "tools/commands/ToXmlCommand.h"
 
 namespace mxfxml {
@@ -10,6 +11,7 @@ const std::vector<const Command*>& commands() {
     static const std::vector<const Command*> all = {
         &infoCommand,
         &toXmlCommand,
+        &toMxfCommand,
         &checkCommand,
     };
     return all;
