@@ -60,6 +60,15 @@ TEST(UnicodeStringTest, ConvertsEveryBoundaryCodePointBothWays) {
     }
 }
 
+TEST(UnicodeStringTest, SizedConversionsCarryU0000) {
+    // The null-terminated forms end at U+0000; the sized ones keep it.
+    const std::wstring wide = {L'a', L'\0', static_cast<wchar_t>(0x10ffff)};
+    const std::u16string utf16 = {u'a', u'\0', char16_t(0xdbff), char16_t(0xdfff)};
+    EXPECT_EQ(utf32ToUtf16(wide), utf16);
+    EXPECT_EQ(utf16ToUtf32(utf16), wide);
+    EXPECT_EQ(UnicodeString(wide.c_str()).utf16Size(), 1u);
+}
+
 TEST(UnicodeStringTest, NullAndEmptyTextsAreEmpty) {
     EXPECT_EQ(UnicodeString(static_cast<const char*>(nullptr)).utf16Size(), 0u);
     EXPECT_EQ(UnicodeString(static_cast<const wchar_t*>(nullptr)).utf16()[0], u'\0');
