@@ -1,11 +1,20 @@
 #include "tools/commands/ToXmlCommand.h"
 
+#include "Tessel/Exceptions.h"
+#include "Tessel/Metadata/PartitionMetadata.h"
+#include "Tessel/Types/UUID.h"
+#include "Tessel/Utils.h"
 #include "XMLBuilder/Partition2XML.h"
 #include "XMLUtils/EncodingType.h"
+#include "XMLUtils/Serialization.h"
 #include "tools/MXFInput.h"
 #include "tools/OutputFile.h"
 #include "tools/ToolErrors.h"
 
+#include <xercesc/dom/DOMNode.hpp>
+
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace mxfxml {
@@ -23,15 +32,43 @@ XMLUtils::EncodingType encodingOf(const Arguments& arguments) {
                : XMLUtils::EncodingType::UTF8;
 }
 
+// The set that --start names by its InstanceUID, or null without --start. Throws
+// UsageError for a value that is no UUID text, FileError naming the input when no set
+// of the partition has that InstanceUID.
+const Metadata::MetadataSet* startSetOf(const Arguments& arguments,
+                                        const Metadata::PartitionMetadata& partition) {
+    const auto value = arguments.value("start");
+    if (!value)
+        return nullptr;
+    std::optional<Types::UUID> uid;
+    try {
+        uid.emplace(Utils::stringToWstring(*value), Types::DottedHexadecimal);
+    } catch (const Exceptions::InvalidFormat& error) {
+        throw UsageError("--start: " + std::string(error.what()));
+    }
+    const Metadata::MetadataSet* start = partition.findByInstanceUID(*uid);
+    if (!start)
+        throw FileError(arguments.input(), "no set of the partition has the InstanceUID " + *value);
+    return start;
+}
+
 int runToXml(const Arguments& arguments) {
     const XMLUtils::EncodingType encoding = encodingOf(arguments);
     const MXF::ReadPartition input = readInputPartition(arguments);
-    std::u16string text;
-    XMLBuilder::partition2XML(input.metadata.get(), !arguments.flag("flat"),
-                              arguments.flag("structural-only"), encoding, text);
-    if (text.empty())
+    Metadata::PartitionMetadata* partition = input.metadata.get();
+    const bool nested = !arguments.flag("flat");
+    const bool structuralOnly = arguments.flag("structural-only");
+    const Metadata::MetadataSet* start = startSetOf(arguments, *partition);
+    const std::unique_ptr<xercesc::DOMNode> document =
+        start ? XMLBuilder::partition2XML(partition, start, nested, structuralOnly)
+              : XMLBuilder::partition2XML(partition, nested, structuralOnly);
+    if (!document)
         throw FileError(arguments.input(),
                         "the header metadata of the partition has no Preface set");
+    std::u16string text;
+    XMLUtils::SerializationOptions layout;
+    layout.indent = arguments.flag("indent");
+    XMLUtils::domToBuffer(*document, text, encoding, layout);
     OutputFile output(arguments.value("output").value_or("-"));
     output.stream() << XMLUtils::encodeDocumentText(text + u"\n", encoding);
     output.commit();
@@ -44,7 +81,8 @@ const Command toXmlCommand = {
     "to-xml",
     "Write the header metadata of a partition as XML",
     "Reads the header metadata of the chosen partition of an MXF file and writes it as one XML "
-    "document: the Preface and every set its strong references reach, nested inside the "
+    "document: the Preface (or the set --start names) and every set its strong references reach, "
+    "nested inside the "
     "referring property (or, with --flat, beside the referring set, the property naming it by "
     "InstanceUID), then the dark sets and the sets no strong reference reaches in "
     "groups:FloatingDarkMetadata. The text is in the encoding named, which its XML declaration "
@@ -65,6 +103,13 @@ const Command toXmlCommand = {
          "metadata, for example)",
          false,
          {}},
+        {"start",
+         '\0',
+         "INSTANCEUID",
+         "write the set with this InstanceUID (dotted hexadecimal) first instead of the Preface",
+         false,
+         {}},
+        {"indent", '\0', "", "put each element on a line of its own, indented by depth", false, {}},
         {"encoding",
          '\0',
          "ENCODING",
