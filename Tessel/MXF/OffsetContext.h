@@ -6,14 +6,14 @@
 #include "Tessel/Exceptions.h"
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace Tessel::MXF {
 
 // Runs `action`; an InvalidFormat or InvalidLength it throws is raised again, same type,
 // with the message "<what> at offset <offset>: <original message>".
 template <typename Action>
-auto withOffsetContext(std::uint64_t offset, const std::wstring& what, Action&& action)
+auto withOffsetContext(std::uint64_t offset, std::wstring_view what, Action&& action)
     -> decltype(action()) {
     try {
         return action();
