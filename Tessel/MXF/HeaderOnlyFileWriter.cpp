@@ -167,17 +167,23 @@ public:
     // -1 when the file could not be created (errno says why).
     int descriptor() const noexcept { return descriptor_; }
 
-    // Closes the file and renames it onto the target; false (errno set) on failure,
-    // the temporary file removed.
+    // Flushes the file to the disk, closes it and renames it onto the target, so that
+    // the target is never a file cut short; false (errno set) on failure, the temporary
+    // file removed.
     bool commit() {
         const int descriptor = std::exchange(descriptor_, -1);
-        if (::close(descriptor) != 0 || ::rename(path_.c_str(), target_.c_str()) != 0) {
-            const int error = errno;
-            ::unlink(path_.c_str());
-            errno = error;
-            return false;
-        }
-        return true;
+        int error = 0;
+        if (::fsync(descriptor) != 0)
+            error = errno;
+        if (::close(descriptor) != 0 && error == 0)
+            error = errno;
+        if (error == 0 && ::rename(path_.c_str(), target_.c_str()) != 0)
+            error = errno;
+        if (error == 0)
+            return true;
+        ::unlink(path_.c_str());
+        errno = error;
+        return false;
     }
 
 private:

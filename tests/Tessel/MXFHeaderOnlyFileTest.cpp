@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,22 @@ Bytes headerOnlyFileOf(Metadata::PartitionMetadata& partition) {
     MXF::writeHeaderOnlyFile(sink, partition);
     return sink.release();
 }
+
+// A new empty folder of its own (tests run in parallel), removed with its content.
+struct ScratchFolder {
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tessel-header-only-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::system_error(errno, std::generic_category(), "mkdtemp");
+        path = pattern;
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::filesystem::path path;
+};
 
 Bytes contentOf(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -91,8 +108,8 @@ TEST_P(HeaderOnlyFileOfTestData, FfprobeOpensItAsItOpensTheOriginal) {
     if (std::system("ffprobe -version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "no ffprobe";
     const std::filesystem::path original = std::string(TESSEL_TEST_DATA_DIR "/") + GetParam();
-    const auto folder = std::filesystem::temp_directory_path() / "tessel-header-only-ffprobe";
-    std::filesystem::create_directories(folder);
+    const ScratchFolder scratch;
+    const auto& folder = scratch.path;
     const auto path = folder / "header-only.mxf";
     MXF::writeHeaderOnlyFile(path.string(),
                              *MXF::readPartitionMetadataFromFile(original.string()).metadata);
@@ -100,7 +117,6 @@ TEST_P(HeaderOnlyFileOfTestData, FfprobeOpensItAsItOpensTheOriginal) {
     const auto expected = ffprobeErrors(original, folder);
     ASSERT_TRUE(expected.has_value());
     EXPECT_EQ(ffprobeErrors(path, folder), expected);
-    std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(TestData, HeaderOnlyFileOfTestData,
@@ -109,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(TestData, HeaderOnlyFileOfTestData,
                          [](const auto& info) { return MXFSamples::testName(info.param); });
 
 TEST(HeaderOnlyFile, AFailedWriteLeavesTheTargetAsItWas) {
-    const auto folder = std::filesystem::temp_directory_path() / "tessel-header-only-failure";
-    std::filesystem::create_directories(folder);
+    const ScratchFolder scratch;
+    const auto& folder = scratch.path;
     const auto path = folder / "existing.mxf";
     std::ofstream(path) << "old content";
 
@@ -135,7 +151,6 @@ TEST(HeaderOnlyFile, AFailedWriteLeavesTheTargetAsItWas) {
     } catch (const std::system_error& e) {
         EXPECT_THAT(e.what(), HasSubstr("cannot write '"));
     }
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace
