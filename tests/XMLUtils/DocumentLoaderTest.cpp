@@ -8,6 +8,9 @@
 #include "tests/XMLUtils/ParsedDocument.h"
 
 #include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMException.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/Wrapper4InputSource.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -128,6 +131,28 @@ TEST(DocumentLoaderTest, ExternalEntityDoesNotRevealTheFile) {
         "<!DOCTYPE r [<!ENTITY s SYSTEM 'file://" + secret.name() + "'>]>\n<r>&s;</r>";
     EXPECT_THAT(parseErrorOf(document),
                 AllOf(HasSubstr("DOCTYPE"), Not(HasSubstr("TOP-SECRET-CONTENT"))));
+}
+
+TEST(DocumentLoaderTest, TheParserConfigurationAloneResolvesNoExternalEntity) {
+    // Behind the structure guard, the DOM parser itself refuses the DOCTYPE.
+    const TemporaryFile secret("xmlutils-secret-dom.txt", "TOP-SECRET-CONTENT");
+    const std::string document =
+        "<!DOCTYPE r [<!ENTITY s SYSTEM 'file://" + secret.name() + "'>]>\n<r>&s;</r>";
+    const ParserPtr parser = createParser();
+    xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(document.data()),
+                                      document.size(), u"direct");
+    xercesc::Wrapper4InputSource input(&source, false);
+    const xercesc::DOMDocument* parsed = nullptr;
+    try {
+        parsed = parser->parse(&input);
+    } catch (const xercesc::DOMException&) {
+    }
+    const bool revealed =
+        parsed != nullptr && parsed->getDocumentElement() != nullptr &&
+        xmlStringToString(parsed->getDocumentElement()->getTextContent()).find(L"TOP-SECRET") !=
+            std::wstring::npos;
+    EXPECT_FALSE(revealed);
+    EXPECT_TRUE(parsed == nullptr || parsed->getDocumentElement() == nullptr);
 }
 
 TEST(DocumentLoaderTest, EntityExpansionBombIsRefusedBeforeAnyExpansion) {
