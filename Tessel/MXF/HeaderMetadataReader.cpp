@@ -14,6 +14,7 @@
 #include "Tessel/Types/UniversalLabel.h"
 
 #include <memory>
+#include <optional>
 
 namespace Tessel::MXF {
 
@@ -32,45 +33,51 @@ std::uint16_t bigEndian16(const std::uint8_t* bytes) noexcept {
     return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
 }
 
-// Calls `item(tag, value, length, offset)` for every item of the local set `klv`.
-// Throws Exceptions::InvalidLength naming the item's offset when an item runs past the
-// set.
-template <typename ItemAction>
-void forEachItem(const KLVTriplet& klv, ItemAction&& item) {
-    std::size_t position = 0;
-    while (position < klv.length) {
-        const auto offset = klv.valueOffset() + position;
-        const auto remaining = klv.length - position;
-        if (remaining < itemHeaderSize)
-            TESSEL_THROW(Exceptions::InvalidLength,
-                         L"local set item at offset "
-                             << offset << L": its tag and length need 4 bytes, only " << remaining
-                             << L" remain in the set at offset " << klv.offset);
-        const auto tag = bigEndian16(klv.value + position);
-        const std::size_t length = bigEndian16(klv.value + position + 2);
-        if (length > remaining - itemHeaderSize)
-            TESSEL_THROW(Exceptions::InvalidLength,
-                         L"local set item at offset "
-                             << offset << L": a value of " << length
-                             << L" bytes runs past the end of the set at offset " << klv.offset
-                             << L" (" << remaining - itemHeaderSize << L" bytes remain)");
-        item(tag, klv.value + position + itemHeaderSize, length, offset);
-        position += itemHeaderSize + length;
-    }
+std::size_t itemLengthAt(const KLVTriplet& klv, std::size_t position) noexcept {
+    return bigEndian16(klv.value + position + 2);
 }
 
-// True when the items of `klv` fill its value exactly.
-bool itemsFillValue(const KLVTriplet& klv) noexcept {
+// The position of the first item of the local set `klv` whose tag and length or whose
+// value runs past the set; nothing when the items fill the value exactly.
+std::optional<std::size_t> firstItemPastTheSet(const KLVTriplet& klv) noexcept {
     for (std::size_t position = 0; position < klv.length;) {
         const auto remaining = klv.length - position;
-        if (remaining < itemHeaderSize)
-            return false;
-        const std::size_t length = bigEndian16(klv.value + position + 2);
-        if (length > remaining - itemHeaderSize)
-            return false;
+        if (remaining < itemHeaderSize || itemLengthAt(klv, position) > remaining - itemHeaderSize)
+            return position;
+        position += itemHeaderSize + itemLengthAt(klv, position);
+    }
+    return std::nullopt;
+}
+
+// Throws Exceptions::InvalidLength for the item at `position`, which runs past `klv`.
+[[noreturn]] void throwItemPastTheSet(const KLVTriplet& klv, std::size_t position) {
+    const auto offset = klv.valueOffset() + position;
+    const auto remaining = klv.length - position;
+    if (remaining < itemHeaderSize)
+        TESSEL_THROW(Exceptions::InvalidLength,
+                     L"local set item at offset "
+                         << offset << L": its tag and length need 4 bytes, only " << remaining
+                         << L" remain in the set at offset " << klv.offset);
+    TESSEL_THROW(Exceptions::InvalidLength,
+                 L"local set item at offset "
+                     << offset << L": a value of " << itemLengthAt(klv, position)
+                     << L" bytes runs past the end of the set at offset " << klv.offset << L" ("
+                     << remaining - itemHeaderSize << L" bytes remain)");
+}
+
+// Calls `item(tag, value, length, offset)` for every item of the local set `klv`.
+// Throws Exceptions::InvalidLength naming the item's offset when an item runs past the
+// set, before calling `item` at all.
+template <typename ItemAction>
+void forEachItem(const KLVTriplet& klv, ItemAction&& item) {
+    if (const auto fault = firstItemPastTheSet(klv))
+        throwItemPastTheSet(klv, *fault);
+    for (std::size_t position = 0; position < klv.length;) {
+        const auto length = itemLengthAt(klv, position);
+        item(bigEndian16(klv.value + position), klv.value + position + itemHeaderSize, length,
+             klv.valueOffset() + position);
         position += itemHeaderSize + length;
     }
-    return true;
 }
 
 void readPrimer(const KLVTriplet& primer, Metadata::PartitionDictionary& dictionary) {
@@ -118,7 +125,7 @@ void readHeaderMetadata(const std::uint8_t* bytes, std::size_t size, std::uint64
             TESSEL_THROW(Exceptions::InvalidFormat,
                          L"a second primer pack at offset " << klv.offset);
         const bool described = isLocalSetKey(klv.key) && dictionary.findMetaMetadataSet(klv.key);
-        if (described || (isLocalSetKey(klv.key) && itemsFillValue(klv)))
+        if (described || (isLocalSetKey(klv.key) && !firstItemPastTheSet(klv)))
             readLocalSet(klv, partition);
         else
             readDarkSet(klv, partition);

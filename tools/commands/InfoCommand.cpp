@@ -7,10 +7,13 @@
 #include "tools/MXFInput.h"
 #include "tools/commands/InfoSummary.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace mxfxml {
 
