@@ -24,6 +24,9 @@
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
 
+#include <optional>
+#include <string>
+
 namespace Tessel {
 
 namespace {
@@ -101,12 +104,14 @@ void FromXMLMetadataSetVisitor::visit(Metadata::MetadataSet& set) {
             continue;
         }
 
-        const XMLUtils::UnicodeString prefix16(prefix.c_str());
-        const XMLUtils::UnicodeString expression((L"./" + prefix + L":" + tag).c_str());
-        const XMLUtils::ExtraBinding fallback{prefix16.utf16(), unboundPrefixNamespaceURI};
-        const bool prefixBound = domElement_->lookupNamespaceURI(prefix16.utf16()) != nullptr;
-        xercesc::DOMElement* propertyNode = XMLUtils::selectFirst(
-            *domElement_, expression.utf16(), *domElement_, prefixBound ? nullptr : &fallback);
+        const std::u16string prefix16 = XMLUtils::utf32ToUtf16(prefix);
+        const std::u16string expression = u"./" + prefix16 + u":" + XMLUtils::utf32ToUtf16(tag);
+        const std::optional<std::u16string>& namespaceURI = namespaceURIInScope(prefix16);
+        const XMLUtils::ExtraBinding binding{prefix16, namespaceURI
+                                                           ? std::u16string_view(*namespaceURI)
+                                                           : unboundPrefixNamespaceURI};
+        xercesc::DOMElement* propertyNode =
+            XMLUtils::selectFirst(*domElement_, expression, *domElement_, &binding);
         if (propertyNode != nullptr) {
             FromXMLElementVisitor reader(propertyNode, metaElement, partition_, tagMap_, uidMap_);
             element->accept(reader);
@@ -119,14 +124,30 @@ void FromXMLMetadataSetVisitor::parsePossibleExtensionElements(Metadata::Metadat
     xercesc::DOMDocument* document = domElement_->getOwnerDocument();
     const Metadata::PartitionDictionary::DictionaryPointer dictionary =
         partition_->partitionDictionary().dictionary();
-    if (domElement_->lookupNamespaceURI(u"groups") == nullptr)
+    const std::optional<std::u16string>& groupsURI = namespaceURIInScope(u"groups");
+    if (!groupsURI)
         return;
+    const XMLUtils::ExtraBinding binding{u"groups", *groupsURI};
     const xercesc::DOMElement* group =
-        XMLUtils::selectFirst(*domElement_, u"groups:ExtensionElements", *domElement_);
+        XMLUtils::selectFirst(*domElement_, u"groups:ExtensionElements", *domElement_, &binding);
     if (group == nullptr)
         return;
     for (xercesc::DOMElement* node : XMLUtils::selectAll(*group, u"./*", *domElement_))
         processSingleExtensionElement(set, node, document, dictionary.get());
+}
+
+const std::optional<std::u16string>&
+FromXMLMetadataSetVisitor::namespaceURIInScope(const std::u16string& prefix) {
+    auto known = namespaceURIs_.find(prefix);
+    if (known == namespaceURIs_.end()) {
+        const XMLCh* namespaceURI = domElement_->lookupNamespaceURI(prefix.c_str());
+        known = namespaceURIs_
+                    .emplace(prefix, namespaceURI != nullptr
+                                         ? std::optional<std::u16string>(namespaceURI)
+                                         : std::nullopt)
+                    .first;
+    }
+    return known->second;
 }
 
 void FromXMLMetadataSetVisitor::processSingleExtensionElement(

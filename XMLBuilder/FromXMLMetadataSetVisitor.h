@@ -10,6 +10,10 @@
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 
+#include <map>
+#include <optional>
+#include <string>
+
 namespace Tessel::MetaMetadata {
 class Dictionary;
 } // namespace Tessel::MetaMetadata
@@ -52,10 +56,16 @@ public:
                                        MetaMetadata::Dictionary* dictionary);
 
 private:
+    // The namespace URI that `prefix` has in scope at the set element, or none; looked
+    // up once per prefix, since a set element can stand deep in a nested document and
+    // each look-up climbs to the declarations at its top.
+    const std::optional<std::u16string>& namespaceURIInScope(const std::u16string& prefix);
+
     xercesc::DOMNode* domElement_;
     XMLBuilder::XMLTagMap& tagMap_;
     Metadata::PartitionMetadata* partition_;
     XMLBuilder::InstanceUIDMap& uidMap_;
+    std::map<std::u16string, std::optional<std::u16string>> namespaceURIs_;
 };
 
 } // namespace Tessel

@@ -1,0 +1,214 @@
+// Speed of the XML-to-metadata reader against what Xerces-C alone needs for the same
+// text. For each input (the grown files of the writer benchmark, the 8,069-set sample)
+// and each reference mode (nested, flat): the document the writer makes of it, read
+// from a buffer into a new partition, and the lower bound, Xerces-C parsing the same
+// bytes into a DOM. When the program ends it prints one line per input and mode,
+// "RATIO reader <sets> <reader time / lower-bound time>".
+//
+// Run it from the repository root out of a release build:
+//   bench/XMLBuilder/WriterInputs.sh && build/rel/bench/xmlbuilder_bench --benchmark_filter=Read
+// The grown files are read from $TESSEL_BENCH_INPUTS (default build/rel/bench-inputs),
+// the sample from $TESSEL_SAMPLES_DIR (default ../shared/samples); a missing input is
+// reported as an error of its benchmarks and the others still run.
+
+#include "Tessel/MXF/PartitionReader.h"
+#include "Tessel/Metadata/PartitionMetadata.h"
+#include "XMLBuilder/Partition2XML.h"
+#include "XMLBuilder/XML2Partition.h"
+#include "XMLUtils/EncodingType.h"
+#include "XMLUtils/Initializer.h"
+
+#include <benchmark/benchmark.h>
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMLSInput.hpp>
+#include <xercesc/dom/DOMLSParser.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Tessel;
+using Clock = std::chrono::steady_clock;
+
+std::string folderFromEnvironment(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+struct Input {
+    std::string name;
+    std::string path;
+};
+
+std::vector<Input> inputs() {
+    std::vector<Input> all;
+    for (const char* size : {"10k", "40k", "400k", "1m"})
+        all.push_back({std::string("grown-") + size,
+                       folderFromEnvironment("TESSEL_BENCH_INPUTS", "build/rel/bench-inputs") +
+                           "/grown-" + size + ".mxf"});
+    all.push_back({"sample-seg4000", folderFromEnvironment("TESSEL_SAMPLES_DIR", "../shared/samples") +
+                                         "/bmx-as11op1a-mpeg2lg576i-seg4000.mxf"});
+    return all;
+}
+
+// The document of one input in one mode, made once for all its benchmarks.
+struct Document {
+    std::string key;
+    std::size_t sets = 0;
+    std::string bytes; // UTF-8
+    Metadata::PartitionDictionary::DictionaryPointer dictionary;
+};
+
+const Document& documentOf(const Input& input, bool nested) {
+    static Document document;
+    const std::string key = input.name + (nested ? "/nested" : "/flat");
+    if (document.key != key) {
+        document = Document{};
+        MXF::ReadPartition file = MXF::readPartitionMetadataFromFile(input.path);
+        std::u16string text;
+        XMLBuilder::partition2XML(file.metadata.get(), nested, false, XMLUtils::EncodingType::UTF8,
+                                  text);
+        document.bytes = XMLUtils::encodeDocumentText(text, XMLUtils::EncodingType::UTF8);
+        document.sets = file.metadata->size();
+        document.dictionary = file.metadata->partitionDictionary().dictionary();
+        document.key = key;
+    }
+    return document;
+}
+
+struct Figures {
+    std::size_t sets = 0;
+    double reader = 0;     // seconds per read
+    double lowerBound = 0; // seconds per bare parse
+};
+
+// The figures per input and mode, in the order of registration; printed at exit, after
+// every benchmark of the program has run.
+struct RatioReport {
+    std::vector<std::string> order;
+    std::map<std::string, Figures> figures;
+
+    ~RatioReport() {
+        for (const std::string& key : order) {
+            const Figures& input = figures[key];
+            if (input.reader > 0 && input.lowerBound > 0)
+                std::printf("RATIO reader %zu %.3f\n", input.sets, input.reader / input.lowerBound);
+        }
+        std::fflush(stdout);
+    }
+};
+
+RatioReport& report() {
+    static RatioReport instance;
+    return instance;
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs `body` (which returns the seconds it measured) under the benchmark loop and
+// returns the mean; reports nanoseconds per set.
+template <typename Body>
+double measure(benchmark::State& state, std::size_t sets, Body body) {
+    double total = 0;
+    for (auto _ : state) {
+        const double seconds = body();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    const double mean = total / static_cast<double>(state.iterations());
+    state.counters["sets"] = static_cast<double>(sets);
+    state.counters["ns_per_set"] = mean * 1e9 / static_cast<double>(sets);
+    return mean;
+}
+
+bool ready(benchmark::State& state, const Input& input) {
+    if (!std::filesystem::exists(input.path)) {
+        state.SkipWithError(
+            ("missing input " + input.path + " (make it with bench/XMLBuilder/WriterInputs.sh)")
+                .c_str());
+        return false;
+    }
+    return true;
+}
+
+// The reader from the buffer into a new partition; the partition is made and destroyed
+// outside the measured time.
+void readerBuffer(benchmark::State& state, const Input& input, bool nested) {
+    if (!ready(state, input))
+        return;
+    const Document& document = documentOf(input, nested);
+    const double mean = measure(state, document.sets, [&] {
+        auto partition = std::make_unique<Metadata::PartitionMetadata>(document.dictionary);
+        const auto start = Clock::now();
+        const auto sets = XML2Partition::getPartitionMetadataFromBuffer(
+            reinterpret_cast<const std::uint8_t*>(document.bytes.data()),
+            static_cast<std::uint32_t>(document.bytes.size()), partition.get());
+        const double seconds = secondsSince(start);
+        benchmark::DoNotOptimize(sets.data());
+        return seconds;
+    });
+    Figures& figures = report().figures[document.key];
+    figures.sets = document.sets;
+    figures.reader = mean;
+}
+
+// Xerces-C alone: a DOM parse of the same bytes, namespaces on, and its release.
+void xercesParse(benchmark::State& state, const Input& input, bool nested) {
+    if (!ready(state, input))
+        return;
+    const Document& document = documentOf(input, nested);
+    const double mean = measure(state, document.sets, [&] {
+        const auto start = Clock::now();
+        xercesc::DOMLSParser* parser =
+            XMLUtils::Initializer::instance().domImplementation().createLSParser(
+                xercesc::DOMImplementationLS::MODE_SYNCHRONOUS, nullptr,
+                xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
+        parser->getDomConfig()->setParameter(xercesc::XMLUni::fgDOMNamespaces, true);
+        xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(document.bytes.data()),
+                                          document.bytes.size(), "benchmark");
+        source.setCopyBufToStream(false);
+        xercesc::Wrapper4InputSource wrapper(&source, false);
+        benchmark::DoNotOptimize(parser->parse(&wrapper));
+        parser->release();
+        return secondsSince(start);
+    });
+    report().figures[document.key].lowerBound = mean;
+}
+
+const bool registered = [] {
+    for (const Input& input : inputs()) {
+        const bool large = input.name.find("400k") != std::string::npos ||
+                           input.name.find("1m") != std::string::npos;
+        const int iterations = large ? 2 : 10;
+        for (const bool nested : {true, false}) {
+            const std::string mode = nested ? "nested/" : "flat/";
+            report().order.push_back(input.name + (nested ? "/nested" : "/flat"));
+            benchmark::RegisterBenchmark(("ReaderBuffer/" + mode + input.name).c_str(),
+                                         readerBuffer, input, nested)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(iterations);
+            benchmark::RegisterBenchmark(("ReaderXercesLowerBound/" + mode + input.name).c_str(),
+                                         xercesParse, input, nested)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(iterations);
+        }
+    }
+    return true;
+}();
+
+} // namespace
