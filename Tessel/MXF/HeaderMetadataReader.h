@@ -28,7 +28,9 @@ namespace Tessel::MXF {
 //   described set whose header or value runs past its set, and what readKLVTriplet
 //   raises for a KLV that runs past the bytes;
 // - "local set item at offset O: ..." in front of what MetadataSet::addParsedItem raises
-//   (a value of the wrong form or size, a repeated item), same exception type.
+//   (a value that does not decode as its type, such as an array whose count × item size
+//   exceeds the item; a repeated item), same exception type. A value of a fixed-size
+//   type with another size is no error: it is kept as raw bytes.
 // The partition may hold part of the sets when it throws; callers discard it.
 void readHeaderMetadata(const std::uint8_t* bytes, std::size_t size, std::uint64_t fileOffset,
                         Metadata::PartitionMetadata& partition);
