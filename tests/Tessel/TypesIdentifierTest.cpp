@@ -134,4 +134,25 @@ TEST(GenerateUUID, Version1IsTimeBasedAndDistinct) {
     EXPECT_THROW(Factories::UID::generateUUID(3), Exceptions::InvalidFormat);
 }
 
+// The 60-bit time of a version 1 UUID.
+std::uint64_t timeOf(const UUID& uuid) {
+    const auto& b = uuid.bytes();
+    return static_cast<std::uint64_t>(b[6] & 0x0f) << 56 | static_cast<std::uint64_t>(b[7]) << 48 |
+           static_cast<std::uint64_t>(b[4]) << 40 | static_cast<std::uint64_t>(b[5]) << 32 |
+           static_cast<std::uint64_t>(b[0]) << 24 | static_cast<std::uint64_t>(b[1]) << 16 |
+           static_cast<std::uint64_t>(b[2]) << 8 | b[3];
+}
+
+TEST(GenerateUUID, Version1TimeIncreasesWithARandomNode) {
+    UUID previous = Factories::UID::generateUUID();
+    for (int i = 0; i < 10000; ++i) {
+        const UUID uuid = Factories::UID::generateUUID();
+        EXPECT_GT(timeOf(uuid), timeOf(previous));
+        EXPECT_EQ(uuid.bytes()[10] & 0x01, 1) << "multicast bit of a random node";
+        previous = uuid;
+    }
+    // Counted in 100 ns since 1582-10-15: later than 2020-01-01.
+    EXPECT_GT(timeOf(previous), 0x01EA2C29A747C000u);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "Tessel/MXF/HeaderMetadataWriter.h"
 #include "Tessel/MXF/HeaderOnlyFileWriter.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
+#include "Tessel/Metadata/Structural/StructuralMetadataKeys.h"
 #include "Tessel/Utils.h"
 #include "XMLBuilder/XML2Partition.h"
 #include "tools/DictionaryOption.h"
@@ -44,6 +45,10 @@ int runToMxf(const Arguments& arguments) {
         throw UsageError("an output file is required (-o OUTPUT, - for standard output)");
     Metadata::PartitionMetadata partition(commandDictionary(arguments));
     readDocument(arguments.input(), partition);
+    // A well-formed document of another vocabulary reads into nothing: no header
+    // metadata to write.
+    if (partition.find(Metadata::Structural::StructuralMetadataKeys::preface()).empty())
+        throw FileError(arguments.input(), "the document holds no Preface set");
     OutputFile output(*outputPath);
     if (arguments.flag("klv"))
         MXF::writeHeaderMetadataKLV(output.sink(), partition);
@@ -63,7 +68,7 @@ const Command toMxfCommand = {
     "header-only MXF file: header partition pack, primer pack, the sets (the Preface's tree "
     "first) and dark sets, footer partition pack and random index pack. With --klv only the "
     "header metadata is written: primer pack, sets and dark sets. The output file appears "
-    "only once it is complete.",
+    "only once it is complete. A document that holds no Preface set is refused.",
     {
         {"output", 'o', "OUTPUT", "the file to write, - for standard output", false, {}},
         {"klv", '\0', "", "write the bare header metadata KLV instead of an MXF file", false, {}},
