@@ -116,6 +116,10 @@ std::wstring getNamespaceFromPrefix(const std::wstring& prefix, const PrefixMap&
 
 void bindPrefixIfUnbound(const std::wstring& prefix, const std::wstring& namespaceURI,
                          PrefixMap& prefixes) {
+    // A URI that has an entry keeps it whatever the scan finds, so the scan over the
+    // map is only needed for a URI without one.
+    if (prefixes.count(namespaceURI) != 0)
+        return;
     if (getNamespaceFromPrefix(prefix, prefixes).empty())
         prefixes.try_emplace(namespaceURI, prefix);
 }
