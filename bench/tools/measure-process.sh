@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process time and peak memory of `mxfxml info` (reading alone), `mxfxml to-xml`
-# and `mxfxml to-mxf` on the
-# 8,069-set sample and on a header grown to 400,224 sets (4000 clips, 100 tracks of
-# ffmpeg-op1a-mpeg2-pcm.mxf). Each command runs RUNS times; the table gives the
-# fastest and the median wall-clock time and the largest peak resident set size.
+# and `mxfxml to-mxf` on the 8,069-set sample and on a header grown to 400,224 sets
+# (4000 clips, 100 tracks of ffmpeg-op1a-mpeg2-pcm.mxf). Each command runs RUNS times;
+# the table gives the fastest and the median wall-clock time and the largest peak
+# resident set size.
 #
 # Usage: bench/tools/measure-process.sh [BUILD_DIR] [RUNS]
 #   BUILD_DIR  a build of this repository (default build/release); use an optimised,
