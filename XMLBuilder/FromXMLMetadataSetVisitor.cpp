@@ -23,6 +23,7 @@
 
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
+#include <xercesc/util/XMLString.hpp>
 
 #include <optional>
 #include <string>
@@ -51,6 +52,17 @@ Templates::SharedPtr<const MetaMetadata::MetaElement>
 getMetaElementFromDictionary(const std::wstring& namespaceURI, const std::wstring& localName,
                              const MetaMetadata::Dictionary& dictionary) {
     return dictionary.findMetaElementByName(namespaceURI, localName);
+}
+
+// Whether an element child of `element` has the local name of the extension group, in
+// whatever namespace.
+bool hasChildNamedExtensionElements(const xercesc::DOMNode& element) {
+    for (const xercesc::DOMNode* child = element.getFirstChild(); child != nullptr;
+         child = child->getNextSibling())
+        if (child->getNodeType() == xercesc::DOMNode::ELEMENT_NODE &&
+            xercesc::XMLString::equals(child->getLocalName(), u"ExtensionElements"))
+            return true;
+    return false;
 }
 
 const MetaMetadata::MetaElement* metaElementOf(const Metadata::Element& element) {
@@ -124,6 +136,8 @@ void FromXMLMetadataSetVisitor::parsePossibleExtensionElements(Metadata::Metadat
     xercesc::DOMDocument* document = domElement_->getOwnerDocument();
     const Metadata::PartitionDictionary::DictionaryPointer dictionary =
         partition_->partitionDictionary().dictionary();
+    if (!hasChildNamedExtensionElements(*domElement_))
+        return; // the query below could find nothing: spare the namespace look-up
     const std::optional<std::u16string>& groupsURI = namespaceURIInScope(u"groups");
     if (!groupsURI)
         return;
