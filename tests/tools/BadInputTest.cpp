@@ -27,6 +27,8 @@ TEST(BadInput, EachIsOneLineNamingTheFileAndStatusOne) {
     writeFile(text, "these are not the bytes of an MXF file\n");
     const std::string truncated = folder.path("truncated.mxf");
     writeFile(truncated, readFile(smallSample).substr(0, 3000));
+    const std::string foreign = folder.path("foreign.xml");
+    writeFile(foreign, "<?xml version='1.0'?><html><body>not header metadata</body></html>");
     const std::string doctype = folder.path("doctype.xml");
     writeFile(doctype, "<?xml version='1.0'?><!DOCTYPE s377m:MetadataSets [<!ENTITY x 'y'>]>"
                        "<s377m:MetadataSets xmlns:s377m='urn:SMPTE:S377M'/>");
@@ -46,6 +48,7 @@ TEST(BadInput, EachIsOneLineNamingTheFileAndStatusOne) {
         {"check", text, "partition pack"},
         {"check", truncated, "offset"},
         {"to-mxf", missing, ""},
+        {"to-mxf", foreign, ""},
         {"to-mxf", doctype, "DOCTYPE"},
         {"to-mxf", broken, ""},
     };
@@ -62,8 +65,8 @@ TEST(BadInput, EachIsOneLineNamingTheFileAndStatusOne) {
         EXPECT_THAT(run.err, HasSubstr(c.what));
         EXPECT_EQ(run.out, "");
     }
-    EXPECT_THAT(folder.entries(),
-                ElementsAre("broken.xml", "doctype.xml", "notes.txt", "truncated.mxf"));
+    EXPECT_THAT(folder.entries(), ElementsAre("broken.xml", "doctype.xml", "foreign.xml",
+                                              "notes.txt", "truncated.mxf"));
 }
 
 } // namespace
