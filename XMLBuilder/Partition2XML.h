@@ -39,7 +39,9 @@ const XMLUtils::UnicodeString& getPrefix();
 // xercesc::DOMException for a name the DOM refuses (for example from a dictionary
 // entry with an empty "XMLTagName") and passes on the core library's exceptions, such
 // as Exceptions::Assertion "0" for an empty array whose attribute is not the set's
-// own; no document remains allocated then.
+// own, and Exceptions::InvalidFormat "strong references lead more than 256 sets deep,
+// ..." for a chain of strong references longer than that; no document remains
+// allocated then.
 std::unique_ptr<xercesc::DOMNode> partition2XML(Metadata::PartitionMetadata* partition,
                                                 bool nestedStrongReferences, bool structuralOnly);
 

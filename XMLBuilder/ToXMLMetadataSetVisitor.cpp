@@ -1,5 +1,6 @@
 #include "XMLBuilder/ToXMLMetadataSetVisitor.h"
 
+#include "Tessel/Exceptions.h"
 #include "Tessel/KLV/Key.h"
 #include "Tessel/MetaMetadata/AbstractMetaAttribute.h"
 #include "Tessel/MetaMetadata/MetaMetadataSet.h"
@@ -40,6 +41,27 @@ std::uint32_t schemaIndexPosition(const wchar_t* text) {
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(number));
 }
 
+// Counts the set elements being written inside one another on this thread. Each level
+// costs stack, so a crafted file with a very long chain of strong references is
+// refused instead of exhausting it; real partitions nest about ten sets deep.
+thread_local unsigned int nestingDepth = 0;
+
+class NestingGuard {
+public:
+    explicit NestingGuard(const Metadata::MetadataSet& set) {
+        if (nestingDepth == ToXMLMetadataSetVisitor::maximumNestingDepth)
+            TESSEL_THROW(Exceptions::InvalidFormat,
+                         L"strong references lead more than "
+                             << ToXMLMetadataSetVisitor::maximumNestingDepth
+                             << L" sets deep, at the set " << set.key().toString()
+                             << L" with InstanceUID " << set.instanceUID().toString());
+        ++nestingDepth;
+    }
+    ~NestingGuard() { --nestingDepth; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
 } // namespace
 
 ToXMLMetadataSetVisitor::ToXMLMetadataSetVisitor(const Metadata::PartitionMetadata* partition,
@@ -60,6 +82,7 @@ void ToXMLMetadataSetVisitor::visit(const Metadata::MetadataSet& set) {
     xercesc::DOMDocument* document = parent_.getOwnerDocument();
     const auto& entry = set.metaMetadataSet();
     if (entry) {
+        const NestingGuard guard(set);
         const std::wstring& prefix = entry->property(XMLDEFAULTPREFIX);
         const std::wstring& namespaceURI = entry->property(XMLNAMESPACEURI);
         const std::wstring qualifiedName = prefix + L":" + entry->property(XMLTAGNAME);

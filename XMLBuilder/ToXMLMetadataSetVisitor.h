@@ -24,9 +24,14 @@ namespace Tessel::XMLBuilder {
 
 // Every operation passes on xercesc::DOMException from the DOM and what the element
 // and value writers throw (for example Exceptions::Assertion "px_ != 0" for an
-// element without dictionary attribute).
+// element without dictionary attribute). visit throws Exceptions::InvalidFormat
+// "strong references lead more than 256 sets deep, at the set <key> with InstanceUID
+// <uid>" when the set would be written inside maximumNestingDepth others.
 class ToXMLMetadataSetVisitor : public Metadata::Visitors::MetadataSetVisitor {
 public:
+    // How many set elements may be being written inside one another.
+    static constexpr unsigned int maximumNestingDepth = 256;
+
     // An element and its position in the order of writing.
     using ElementRecords = std::vector<std::pair<const Metadata::Element*, std::uint32_t>>;
 

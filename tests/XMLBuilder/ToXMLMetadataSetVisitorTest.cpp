@@ -2,6 +2,7 @@
 
 #include "XMLBuilder/ToXMLMetadataSetVisitor.h"
 
+#include "Tessel/Exceptions.h"
 #include "Tessel/MetaMetadata/Dictionary.h"
 #include "WriterTestPartition.h"
 #include "XMLBuilder/Partition2XML.h"
@@ -41,6 +42,47 @@ TEST(SetWriting, ASetThatLeadsBackToItselfIsWrittenOnce) {
     EXPECT_EQ(outline(*partition2XML(&partition.partition(), true, false)),
               L"s377m:MetadataSets(s377m:Preface(rp210:ContentStorage(s377m:ContentStorage("
               L"rp210:Packages(s377m:MaterialPackage(rp210:PackageMarker()))))))");
+}
+
+// A chain of `length` sequences, each the only component of the one before; returns
+// the first.
+Metadata::MetadataSet& sequenceChain(TestPartition& partition, unsigned int length) {
+    Metadata::MetadataSet& first = partition.create(L"Sequence");
+    Metadata::MetadataSet* last = &first;
+    for (unsigned int index = 1; index < length; ++index) {
+        Metadata::MetadataSet& next = partition.create(L"Sequence");
+        refer(*last, L"StructuralComponents", next);
+        last = &next;
+    }
+    return first;
+}
+
+TEST(SetWriting, AChainOfStrongReferencesIsWrittenUpToTheNestingLimit) {
+    for (const bool nested : {true, false}) {
+        TestPartition partition;
+        Metadata::MetadataSet& first =
+            sequenceChain(partition, ToXMLMetadataSetVisitor::maximumNestingDepth);
+        EXPECT_NE(partition2XML(&partition.partition(), &first, nested, false), nullptr);
+    }
+}
+
+TEST(SetWriting, ALongerChainIsRefusedInsteadOfExhaustingTheStack) {
+    for (const bool nested : {true, false}) {
+        TestPartition partition;
+        Metadata::MetadataSet& first =
+            sequenceChain(partition, ToXMLMetadataSetVisitor::maximumNestingDepth + 1);
+        try {
+            partition2XML(&partition.partition(), &first, nested, false);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exceptions::InvalidFormat& failure) {
+            EXPECT_EQ(
+                std::wstring(failure.message())
+                    .rfind(L"strong references lead more than 256 sets deep, at the set "
+                           L"06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.0f.00 with InstanceUID ",
+                           0),
+                0u);
+        }
+    }
 }
 
 } // namespace
