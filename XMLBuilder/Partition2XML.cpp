@@ -119,6 +119,7 @@ std::unique_ptr<xercesc::DOMNode> getXMLInstance(Metadata::PartitionMetadata* pa
     start->accept(setWriter);
     createDarkMetadataSets(root, partition, prefixes);
     createBrokenMetadataSets(root, partition, prefixes, nestedStrongReferences, structuralOnly);
+    forgetFloatingDarkMetadataNode(root);
     createPrefixDeclarations(root, prefixes, namespaceURI);
     return document;
 }

@@ -138,7 +138,8 @@ xercesc::DOMElement* retrieveFloatingDarkMetadataNode(xercesc::DOMDocument* docu
     static const XMLUtils::UnicodeString groupName(FLOATINGDARKMETADATA.c_str());
     auto* known =
         static_cast<xercesc::DOMElement*>(parent->getUserData(floatingGroupKey().utf16()));
-    if (known && known->getParentNode() == parent)
+    if (known && known->getParentNode() == parent &&
+        xercesc::XMLString::equals(known->getNodeName(), groupName.utf16()))
         return known;
     xercesc::DOMElement* group = findGroupingChild(parent, groupName);
     if (!group) {
@@ -147,6 +148,10 @@ xercesc::DOMElement* retrieveFloatingDarkMetadataNode(xercesc::DOMDocument* docu
     }
     parent->setUserData(floatingGroupKey().utf16(), group, nullptr);
     return group;
+}
+
+void forgetFloatingDarkMetadataNode(xercesc::DOMElement* parent) {
+    parent->setUserData(floatingGroupKey().utf16(), nullptr, nullptr);
 }
 
 xercesc::DOMElement* retrieveExtensionsNode(xercesc::DOMDocument* document,

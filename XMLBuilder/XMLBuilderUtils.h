@@ -78,11 +78,16 @@ std::wstring retrieveNodeValue(const xercesc::DOMNode* node);
 
 // The first child of `parent` (text nodes skipped) whose qualified name is
 // "groups:FloatingDarkMetadata"; when there is none, a new such element in
-// "urn:SMPTE:Groups:MXF", appended as the parent's last child. A group that this
-// function returned before is found again without scanning the parent's children.
+// "urn:SMPTE:Groups:MXF", appended as the parent's last child. The parent remembers
+// the group (as DOM user data) so that, while it stays the parent's child, it is found
+// again without scanning children; forgetFloatingDarkMetadataNode drops that.
 // Throws xercesc::DOMException as the DOM does.
 xercesc::DOMElement* retrieveFloatingDarkMetadataNode(xercesc::DOMDocument* document,
                                                       xercesc::DOMElement* parent);
+
+// Makes `parent` forget the group retrieveFloatingDarkMetadataNode found or created for
+// it. Does not throw.
+void forgetFloatingDarkMetadataNode(xercesc::DOMElement* parent);
 
 // The first child of `parent` (text nodes skipped) whose qualified name is
 // "groups:ExtensionElements"; when there is none, a new such element in

@@ -114,6 +114,17 @@ TEST_F(DocumentHelpers, CreatesTheFloatingGroupOnceAndAttachesIt) {
     EXPECT_EQ(root_->getChildElementCount(), 3u);
 }
 
+TEST_F(DocumentHelpers, ARemovedFloatingGroupIsNotFoundAgain) {
+    xercesc::DOMElement* group = retrieveFloatingDarkMetadataNode(document_.get(), root_);
+    root_->removeChild(group);
+    xercesc::DOMElement* replacement = retrieveFloatingDarkMetadataNode(document_.get(), root_);
+    EXPECT_NE(replacement, group);
+    EXPECT_EQ(replacement->getParentNode(), root_);
+    forgetFloatingDarkMetadataNode(root_);
+    EXPECT_EQ(retrieveFloatingDarkMetadataNode(document_.get(), root_), replacement);
+    EXPECT_EQ(root_->getChildElementCount(), 1u);
+}
+
 TEST_F(DocumentHelpers, FindsAGroupWrittenByOthersByItsQualifiedName) {
     xercesc::DOMElement* written = element(L"urn:SMPTE:Groups:MXF", L"groups:FloatingDarkMetadata");
     root_->appendChild(written);
