@@ -10,6 +10,7 @@
 #include "Tessel/MXF/LabelBatch.h"
 #include "Tessel/MXF/PartitionPack.h"
 #include "Tessel/MXF/RandomIndexPack.h"
+#include "Tessel/MXF/ReplacingFile.h"
 #include "Tessel/Metadata/Element.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
@@ -17,13 +18,6 @@
 #include "Tessel/Types/UniversalLabel.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <system_error>
-#include <unistd.h>
-#include <utility>
 
 namespace Tessel::MXF {
 
@@ -119,79 +113,6 @@ std::uint32_t bodySIDOf(const Metadata::PartitionMetadata& partition) {
     return 1;
 }
 
-class FileDescriptorSink : public DataIO::DataSink {
-public:
-    FileDescriptorSink(int descriptor, std::string path)
-        : descriptor_(descriptor), path_(std::move(path)) {}
-
-    void write(const std::uint8_t* bytes, std::size_t count) override {
-        while (count > 0) {
-            const auto written = ::write(descriptor_, bytes, count);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0)
-                throw std::system_error(errno, std::generic_category(),
-                                        "cannot write '" + path_ + "'");
-            bytes += written;
-            count -= static_cast<std::size_t>(written);
-        }
-    }
-
-private:
-    int descriptor_;
-    std::string path_;
-};
-
-// A new file beside `target` (created with the usual permissions, so the umask
-// applies), renamed onto `target` by commit and removed unless committed.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& target) : target_(target) {
-        static std::atomic<unsigned> counter{0};
-        for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
-            path_ = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-            descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (descriptor_ < 0 && errno != EEXIST)
-                break;
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-            ::unlink(path_.c_str());
-        }
-    }
-
-    // -1 when the file could not be created (errno says why).
-    int descriptor() const noexcept { return descriptor_; }
-
-    // Flushes the file to the disk, closes it and renames it onto the target, so that
-    // the target is never a file cut short; false (errno set) on failure, the temporary
-    // file removed.
-    bool commit() {
-        const int descriptor = std::exchange(descriptor_, -1);
-        int error = 0;
-        if (::fsync(descriptor) != 0)
-            error = errno;
-        if (::close(descriptor) != 0 && error == 0)
-            error = errno;
-        if (error == 0 && ::rename(path_.c_str(), target_.c_str()) != 0)
-            error = errno;
-        if (error == 0)
-            return true;
-        ::unlink(path_.c_str());
-        errno = error;
-        return false;
-    }
-
-private:
-    std::string target_;
-    std::string path_;
-    int descriptor_ = -1;
-};
-
 } // namespace
 
 void writeHeaderOnlyFile(DataIO::DataSink& sink, Metadata::PartitionMetadata& partition) {
@@ -233,16 +154,9 @@ void writeHeaderOnlyFile(DataIO::DataSink& sink, Metadata::PartitionMetadata& pa
 }
 
 void writeHeaderOnlyFile(const std::string& path, Metadata::PartitionMetadata& partition) {
-    const auto failure = [&path] {
-        return std::system_error(errno, std::generic_category(), "cannot write '" + path + "'");
-    };
-    TemporaryFile temporary(path);
-    if (temporary.descriptor() < 0)
-        throw failure();
-    FileDescriptorSink sink(temporary.descriptor(), path);
-    writeHeaderOnlyFile(sink, partition);
-    if (!temporary.commit())
-        throw failure();
+    ReplacingFile file(path);
+    writeHeaderOnlyFile(file, partition);
+    file.commit();
 }
 
 } // namespace Tessel::MXF
