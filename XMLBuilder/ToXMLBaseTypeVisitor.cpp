@@ -110,15 +110,15 @@ void appendText(xercesc::DOMElement& element, const XMLCh* text) {
 }
 
 void writeElementToDocument(xercesc::DOMElement& element, const std::wstring& text) {
-    appendText(element, XMLUtils::UnicodeString(text.c_str()).utf16());
+    appendText(element, XMLBuilder::domString(text.c_str()).c_str());
 }
 
 void writeElementToDocument(xercesc::DOMElement& element, const std::string& text) {
-    appendText(element, XMLUtils::UnicodeString(text.c_str()).utf16());
+    appendText(element, XMLBuilder::domString(text.c_str()).c_str());
 }
 
 void writeAttributeToDocument(xercesc::DOMAttr& attribute, const std::wstring& text) {
-    attribute.setValue(XMLUtils::UnicodeString(text.c_str()).utf16());
+    attribute.setValue(XMLBuilder::domString(text.c_str()).c_str());
 }
 
 // A number in base 10, digits only, "-" for negative values; 8-bit values as numbers.

@@ -95,13 +95,23 @@ void forgetFloatingDarkMetadataNode(xercesc::DOMElement* parent);
 xercesc::DOMElement* retrieveExtensionsNode(xercesc::DOMDocument* document,
                                             xercesc::DOMElement* parent);
 
+// The DOM (UTF-16) form of a null-terminated wide or narrow (UTF-8) text. Throws
+// Exceptions::InvalidFormat as XMLUtils::utf32ToUtf16 and XMLUtils::UnicodeString do
+// for text that no UTF-16 text represents.
+inline std::u16string domString(const wchar_t* text) {
+    return XMLUtils::utf32ToUtf16(text);
+}
+inline std::u16string domString(const char* text) {
+    return XMLUtils::UnicodeString(text).utf16();
+}
+
 // A new unattached element. Throws xercesc::DOMException (e.g. NAMESPACE_ERR,
 // INVALID_CHARACTER_ERR) for a qualified name the DOM refuses.
 template <typename CharType>
 xercesc::DOMElement* createElementNS(xercesc::DOMDocument* document, const CharType* namespaceURI,
                                      const CharType* qualifiedName) {
-    return document->createElementNS(XMLUtils::UnicodeString(namespaceURI).utf16(),
-                                     XMLUtils::UnicodeString(qualifiedName).utf16());
+    return document->createElementNS(domString(namespaceURI).c_str(),
+                                     domString(qualifiedName).c_str());
 }
 
 // A new attribute without value or owner element. Throws xercesc::DOMException as
@@ -109,8 +119,8 @@ xercesc::DOMElement* createElementNS(xercesc::DOMDocument* document, const CharT
 template <typename CharType>
 xercesc::DOMAttr* createAttributeNS(xercesc::DOMDocument* document, const CharType* namespaceURI,
                                     const CharType* qualifiedName) {
-    return document->createAttributeNS(XMLUtils::UnicodeString(namespaceURI).utf16(),
-                                       XMLUtils::UnicodeString(qualifiedName).utf16());
+    return document->createAttributeNS(domString(namespaceURI).c_str(),
+                                       domString(qualifiedName).c_str());
 }
 
 // Adds the attribute to `element`, or replaces the value of the one with the same
@@ -118,9 +128,8 @@ xercesc::DOMAttr* createAttributeNS(xercesc::DOMDocument* document, const CharTy
 template <typename CharType>
 void setAttributeNS(xercesc::DOMElement* element, const CharType* namespaceURI,
                     const CharType* qualifiedName, const CharType* value) {
-    element->setAttributeNS(XMLUtils::UnicodeString(namespaceURI).utf16(),
-                            XMLUtils::UnicodeString(qualifiedName).utf16(),
-                            XMLUtils::UnicodeString(value).utf16());
+    element->setAttributeNS(domString(namespaceURI).c_str(), domString(qualifiedName).c_str(),
+                            domString(value).c_str());
 }
 
 // Gives `element` (a SimpleElement) the UUID that `text` holds in representation 0.

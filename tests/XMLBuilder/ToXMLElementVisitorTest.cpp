@@ -133,6 +133,15 @@ TEST_F(ElementWriting, AnEmptyCollectionIsWrittenOnlyWhenRequired) {
     EXPECT_EQ(written(preface), L"s377m:Preface(rp210:EssenceContainers())");
 }
 
+TEST_F(ElementWriting, AMisplacedCollectionWithItemsStandsDirectlyInTheSetElement) {
+    Metadata::MetadataSet& preface = partition_.create(L"Preface");
+    dynamic_cast<Metadata::CollectionElement&>(misplaced(preface, L"TrackIDs"))
+        .append(std::make_unique<Types::UInt32>(7u));
+    setValue(preface, L"ObjectModelVersion", std::make_unique<Types::UInt32>(1u));
+    EXPECT_EQ(written(preface),
+              L"s377m:Preface(rp210:TrackIDs(rp210:Element\"7\") rp210:ObjectModelVersion\"1\")");
+}
+
 TEST_F(ElementWriting, ACollectionThatWasNeverGivenAValueIsNotWritten) {
     Metadata::MetadataSet& preface = partition_.create(L"Preface");
     misplaced(preface, L"TrackIDs");
