@@ -63,6 +63,8 @@
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -146,6 +148,27 @@ std::wstring requiredChildText(const wchar_t* tag, const xercesc::DOMNode& node,
     return text;
 }
 
+// A required part of a structured value: its tag and the condition its absence reports.
+struct RequiredPart {
+    const wchar_t* tag;
+    const wchar_t* expression;
+};
+
+// The parts of a structured value as unsigned 32-bit numbers: every text fetched in
+// the order given (the first missing or empty one is reported), then read.
+template <std::size_t N>
+std::array<std::uint32_t, N> requiredNumbers(const xercesc::DOMNode& node,
+                                             const std::wstring& prefix,
+                                             const RequiredPart (&parts)[N]) {
+    std::array<std::wstring, N> texts;
+    for (std::size_t i = 0; i < N; ++i)
+        texts[i] = requiredChildText(parts[i].tag, node, prefix, parts[i].expression);
+    std::array<std::uint32_t, N> numbers{};
+    for (std::size_t i = 0; i < N; ++i)
+        numbers[i] = readUnsigned32(texts[i], prefix, parts[i].tag);
+    return numbers;
+}
+
 // The wrapper element of a JPEG 2000 value, named `component`, inside the property
 // element `node`.
 const xercesc::DOMElement& requiredJ2KComponent(const xercesc::DOMNode& node,
@@ -196,28 +219,18 @@ std::unique_ptr<Types::ProductVersion> resolveProductVersion(const xercesc::DOMN
 // missing or empty part fails, the first of Second, mSec4, Year, Month, Day, Hour,
 // Minute being the one reported.
 std::unique_ptr<Types::Timestamp> resolveTimestamp(const xercesc::DOMNode& node) {
-    const std::wstring& prefix = STRUCTURALGENERICTYPESPREFIX;
-    const std::wstring secondsValue =
-        requiredChildText(L"Second", node, prefix, L"!secondsValue.empty ()");
-    const std::wstring milliValue =
-        requiredChildText(L"mSec4", node, prefix, L"!milliValue.empty ()");
-    const std::wstring yearValue = requiredChildText(L"Year", node, prefix, L"!yearValue.empty ()");
-    const std::wstring monthValue =
-        requiredChildText(L"Month", node, prefix, L"!monthValue.empty ()");
-    const std::wstring dayValue = requiredChildText(L"Day", node, prefix, L"!dayValue.empty ()");
-    const std::wstring hourValue = requiredChildText(L"Hour", node, prefix, L"!hourValue.empty ()");
-    const std::wstring minutesValue =
-        requiredChildText(L"Minute", node, prefix, L"!minutesValue.empty ()");
-
-    const auto year = static_cast<std::uint16_t>(readUnsigned32(yearValue, prefix, L"Year"));
-    const auto month = static_cast<std::uint8_t>(readUnsigned32(monthValue, prefix, L"Month"));
-    const auto day = static_cast<std::uint8_t>(readUnsigned32(dayValue, prefix, L"Day"));
-    const auto hour = static_cast<std::uint8_t>(readUnsigned32(hourValue, prefix, L"Hour"));
-    const auto minute = static_cast<std::uint8_t>(readUnsigned32(minutesValue, prefix, L"Minute"));
-    const auto second = static_cast<std::uint8_t>(readUnsigned32(secondsValue, prefix, L"Second"));
-    const auto milliseconds =
-        static_cast<std::uint16_t>(readUnsigned32(milliValue, prefix, L"mSec4") * 4u);
-    return std::make_unique<Types::Timestamp>(year, month, day, hour, minute, second, milliseconds);
+    static constexpr RequiredPart parts[] = {
+        {L"Second", L"!secondsValue.empty ()"}, {L"mSec4", L"!milliValue.empty ()"},
+        {L"Year", L"!yearValue.empty ()"},      {L"Month", L"!monthValue.empty ()"},
+        {L"Day", L"!dayValue.empty ()"},        {L"Hour", L"!hourValue.empty ()"},
+        {L"Minute", L"!minutesValue.empty ()"}};
+    const auto [second, milliseconds, year, month, day, hour, minute] =
+        requiredNumbers(node, STRUCTURALGENERICTYPESPREFIX, parts);
+    return std::make_unique<Types::Timestamp>(
+        static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
+        static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(hour),
+        static_cast<std::uint8_t>(minute), static_cast<std::uint8_t>(second),
+        static_cast<std::uint16_t>(milliseconds * 4u));
 }
 
 // One component per "types:RGBAComponent", from position 0; none gives the default
@@ -236,53 +249,46 @@ std::unique_ptr<Types::RGBALayout> resolveRGBALayout(const xercesc::DOMNode& nod
 // The "s422mTypes:J2KPictureComponent" child with "Ssizi", "XRSizi", "YRSizi".
 std::unique_ptr<Types::J2KPictureComponent>
 resolveJ2KPictureComponent(const xercesc::DOMNode& node) {
-    const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
+    static constexpr RequiredPart parts[] = {{L"Ssizi", L"!sSiziValue.empty ()"},
+                                             {L"XRSizi", L"!xRSiziValue.empty ()"},
+                                             {L"YRSizi", L"!yRSiziValue.empty ()"}};
     const xercesc::DOMElement& component =
         requiredJ2KComponent(node, L"J2KPictureComponent", L"PictureComponentSizing");
-    const std::wstring sSiziValue =
-        requiredChildText(L"Ssizi", component, prefix, L"!sSiziValue.empty ()");
-    const std::wstring xRSiziValue =
-        requiredChildText(L"XRSizi", component, prefix, L"!xRSiziValue.empty ()");
-    const std::wstring yRSiziValue =
-        requiredChildText(L"YRSizi", component, prefix, L"!yRSiziValue.empty ()");
-    return std::make_unique<Types::J2KPictureComponent>(
-        static_cast<std::uint8_t>(readUnsigned32(sSiziValue, prefix, L"Ssizi")),
-        static_cast<std::uint8_t>(readUnsigned32(xRSiziValue, prefix, L"XRSizi")),
-        static_cast<std::uint8_t>(readUnsigned32(yRSiziValue, prefix, L"YRSizi")));
+    const auto [ssizi, xrsizi, yrsizi] =
+        requiredNumbers(component, STRUCTURALS422MTYPESPREFIX, parts);
+    return std::make_unique<Types::J2KPictureComponent>(static_cast<std::uint8_t>(ssizi),
+                                                        static_cast<std::uint8_t>(xrsizi),
+                                                        static_cast<std::uint8_t>(yrsizi));
 }
 
 // The "s422mTypes:J2KCodingStyleDefault" child with "Scod", "SGcod" and the byte dump
 // "Spcod".
 std::unique_ptr<Types::J2KCodingStyleDefault>
 resolveJ2KCodingStyleDefault(const xercesc::DOMNode& node) {
+    static constexpr RequiredPart parts[] = {{L"Scod", L"!scodValue.empty ()"},
+                                             {L"SGcod", L"!sGcodValue.empty ()"}};
     const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
     const xercesc::DOMElement& component =
         requiredJ2KComponent(node, L"J2KCodingStyleDefault", L"CodingStyleDefault");
-    const std::wstring scodValue =
-        requiredChildText(L"Scod", component, prefix, L"!scodValue.empty ()");
-    const std::wstring sGcodValue =
-        requiredChildText(L"SGcod", component, prefix, L"!sGcodValue.empty ()");
-    const std::wstring spcodValue =
-        requiredChildText(L"Spcod", component, prefix, L"!spcodValue.empty ()");
-    const auto scod = static_cast<std::uint8_t>(readUnsigned32(scodValue, prefix, L"Scod"));
-    const std::uint32_t sgcod = readUnsigned32(sGcodValue, prefix, L"SGcod");
-    const std::vector<std::uint8_t> spcod = retriveHexDataFromContent(spcodValue);
-    return std::make_unique<Types::J2KCodingStyleDefault>(scod, sgcod, spcod.data(), spcod.size());
+    const auto [scod, sgcod] = requiredNumbers(component, prefix, parts);
+    const std::vector<std::uint8_t> spcod = retriveHexDataFromContent(
+        requiredChildText(L"Spcod", component, prefix, L"!spcodValue.empty ()"));
+    return std::make_unique<Types::J2KCodingStyleDefault>(static_cast<std::uint8_t>(scod), sgcod,
+                                                          spcod.data(), spcod.size());
 }
 
 // The "s422mTypes:J2KQuantisationDefault" child with "Sqcd" and the byte dump "SPgcd".
 std::unique_ptr<Types::J2KQuantisationDefault>
 resolveJ2KQuantisationDefault(const xercesc::DOMNode& node) {
+    static constexpr RequiredPart parts[] = {{L"Sqcd", L"!sqcdValue.empty ()"}};
     const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
     const xercesc::DOMElement& component =
         requiredJ2KComponent(node, L"J2KQuantisationDefault", L"QuantisationDefault");
-    const std::wstring sqcdValue =
-        requiredChildText(L"Sqcd", component, prefix, L"!sqcdValue.empty ()");
-    const std::wstring sPgcdValue =
-        requiredChildText(L"SPgcd", component, prefix, L"!sPgcdValue.empty ()");
-    const auto sqcd = static_cast<std::uint8_t>(readUnsigned32(sqcdValue, prefix, L"Sqcd"));
-    const std::vector<std::uint8_t> spgcd = retriveHexDataFromContent(sPgcdValue);
-    return std::make_unique<Types::J2KQuantisationDefault>(sqcd, spgcd.data(), spgcd.size());
+    const auto [sqcd] = requiredNumbers(component, prefix, parts);
+    const std::vector<std::uint8_t> spgcd = retriveHexDataFromContent(
+        requiredChildText(L"SPgcd", component, prefix, L"!sPgcdValue.empty ()"));
+    return std::make_unique<Types::J2KQuantisationDefault>(static_cast<std::uint8_t>(sqcd),
+                                                           spgcd.data(), spgcd.size());
 }
 
 using Types::Identifiers::Identifier;

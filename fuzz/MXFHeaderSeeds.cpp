@@ -8,23 +8,19 @@
 #include "Tessel/DataIO/Memory/MemoryDataSink.h"
 #include "Tessel/MXF/HeaderOnlyFileWriter.h"
 #include "Tessel/MXF/PartitionReader.h"
+#include "fuzz/SeedWriter.h"
 
-#include <cstddef>
-#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
 namespace {
-
-constexpr std::size_t sizeLimit = 256 * 1024; // the run target's -max_len
 
 void writeSeed(const std::filesystem::path& folder, const std::filesystem::path& file) {
     const auto read = Tessel::MXF::readPartitionMetadataFromFile(file.string());
     Tessel::DataIO::Memory::MemoryDataSink bytes(
         0, Tessel::DataIO::Memory::MemoryDataSink::Growth::Grow);
     Tessel::MXF::writeHeaderOnlyFile(bytes, *read.metadata);
-    if (bytes.serializedSize() > sizeLimit)
+    if (bytes.serializedSize() > seedSizeLimit)
         return;
     std::ofstream(folder / (file.stem().string() + "-header-only.mxf"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.rawBuffer()),
@@ -34,20 +30,5 @@ void writeSeed(const std::filesystem::path& folder, const std::filesystem::path&
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: mxf_header_seeds SEED_FOLDER FILE.mxf...\n";
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
-    int status = 0;
-    for (int i = 2; i < argc; ++i) {
-        try {
-            writeSeed(folder, argv[i]);
-        } catch (const std::exception& error) {
-            std::cerr << argv[i] << ": " << error.what() << '\n';
-            status = 1;
-        }
-    }
-    return status;
+    return runSeedWriter(argc, argv, "mxf_header_seeds SEED_FOLDER FILE.mxf...", writeSeed);
 }

@@ -17,8 +17,8 @@
 #include "XMLBuilder/XML2Partition.h"
 #include "XMLUtils/EncodingType.h"
 #include "XMLUtils/Initializer.h"
+#include "bench/XMLBuilder/BenchmarkSupport.h"
 
-#include <benchmark/benchmark.h>
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMLSInput.hpp>
 #include <xercesc/dom/DOMLSParser.hpp>
@@ -27,10 +27,9 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
-#include <chrono>
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,12 +38,7 @@
 namespace {
 
 using namespace Tessel;
-using Clock = std::chrono::steady_clock;
-
-std::string folderFromEnvironment(const char* variable, const char* fallback) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0' ? value : fallback;
-}
+namespace Bench = XMLBuilder::Bench;
 
 struct Input {
     std::string name;
@@ -54,11 +48,8 @@ struct Input {
 std::vector<Input> inputs() {
     std::vector<Input> all;
     for (const char* size : {"10k", "40k", "400k", "1m"})
-        all.push_back({std::string("grown-") + size,
-                       folderFromEnvironment("TESSEL_BENCH_INPUTS", "build/rel/bench-inputs") +
-                           "/grown-" + size + ".mxf"});
-    all.push_back({"sample-seg4000", folderFromEnvironment("TESSEL_SAMPLES_DIR", "../shared/samples") +
-                                         "/bmx-as11op1a-mpeg2lg576i-seg4000.mxf"});
+        all.push_back({std::string("grown-") + size, Bench::grownFile(size)});
+    all.push_back({"sample-seg4000", Bench::bigSample()});
     return all;
 }
 
@@ -114,49 +105,19 @@ RatioReport& report() {
     return instance;
 }
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Runs `body` (which returns the seconds it measured) under the benchmark loop and
-// returns the mean; reports nanoseconds per set.
-template <typename Body>
-double measure(benchmark::State& state, std::size_t sets, Body body) {
-    double total = 0;
-    for (auto _ : state) {
-        const double seconds = body();
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    const double mean = total / static_cast<double>(state.iterations());
-    state.counters["sets"] = static_cast<double>(sets);
-    state.counters["ns_per_set"] = mean * 1e9 / static_cast<double>(sets);
-    return mean;
-}
-
-bool ready(benchmark::State& state, const Input& input) {
-    if (!std::filesystem::exists(input.path)) {
-        state.SkipWithError(
-            ("missing input " + input.path + " (make it with bench/XMLBuilder/WriterInputs.sh)")
-                .c_str());
-        return false;
-    }
-    return true;
-}
-
 // The reader from the buffer into a new partition; the partition is made and destroyed
 // outside the measured time.
 void readerBuffer(benchmark::State& state, const Input& input, bool nested) {
-    if (!ready(state, input))
+    if (!Bench::inputReady(state, input.path))
         return;
     const Document& document = documentOf(input, nested);
-    const double mean = measure(state, document.sets, [&] {
+    const double mean = Bench::measure(state, document.sets, [&] {
         auto partition = std::make_unique<Metadata::PartitionMetadata>(document.dictionary);
-        const auto start = Clock::now();
+        const auto start = Bench::Clock::now();
         const auto sets = XML2Partition::getPartitionMetadataFromBuffer(
             reinterpret_cast<const std::uint8_t*>(document.bytes.data()),
             static_cast<std::uint32_t>(document.bytes.size()), partition.get());
-        const double seconds = secondsSince(start);
+        const double seconds = Bench::secondsSince(start);
         benchmark::DoNotOptimize(sets.data());
         return seconds;
     });
@@ -167,11 +128,11 @@ void readerBuffer(benchmark::State& state, const Input& input, bool nested) {
 
 // Xerces-C alone: a DOM parse of the same bytes, namespaces on, and its release.
 void xercesParse(benchmark::State& state, const Input& input, bool nested) {
-    if (!ready(state, input))
+    if (!Bench::inputReady(state, input.path))
         return;
     const Document& document = documentOf(input, nested);
-    const double mean = measure(state, document.sets, [&] {
-        const auto start = Clock::now();
+    const double mean = Bench::measure(state, document.sets, [&] {
+        const auto start = Bench::Clock::now();
         xercesc::DOMLSParser* parser =
             XMLUtils::Initializer::instance().domImplementation().createLSParser(
                 xercesc::DOMImplementationLS::MODE_SYNCHRONOUS, nullptr,
@@ -183,7 +144,7 @@ void xercesParse(benchmark::State& state, const Input& input, bool nested) {
         xercesc::Wrapper4InputSource wrapper(&source, false);
         benchmark::DoNotOptimize(parser->parse(&wrapper));
         parser->release();
-        return secondsSince(start);
+        return Bench::secondsSince(start);
     });
     report().figures[document.key].lowerBound = mean;
 }
