@@ -134,9 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                 parts("s422mTypes", {{"Sqcd", "3"}, {"SPgcd", "FF"}}) +
                 "</s422mTypes:J2KQuantisationDefault></v>",
             [] { return std::make_unique<Types::J2KQuantisationDefault>(3, spgcd, 1); }}),
-    [](const ::testing::TestParamInfo<StructuredCase>& info) {
-        return std::string(info.param.name);
-    });
+    ReaderTest::CaseName());
 
 struct MissingPartCase {
     const char* name;
@@ -209,9 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissingPartCase{"RationalWithoutDenominator", Identifier::Rational,
                         "<v>" + parts("types", {{"Numerator", "1"}}) + "</v>",
                         L"'' in types:Denominator is not a decimal number"}),
-    [](const ::testing::TestParamInfo<MissingPartCase>& info) {
-        return std::string(info.param.name);
-    });
+    ReaderTest::CaseName());
 
 TEST(StructuredValueRefuses, RecordsTheElementReaderAsSource) {
     try {

@@ -100,9 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnverifiedCase{"RefAtTheEnd", "s377m:ContentStorage_REF"},
                       UnverifiedCase{"RefInTheMiddle", "s377m:Content_REF_Storage"},
                       UnverifiedCase{"AnyNamespace", "x:Whatever_REF xmlns:x=\"urn:x\""}),
-    [](const ::testing::TestParamInfo<UnverifiedCase>& info) {
-        return std::string(info.param.name);
-    });
+    ReaderTest::CaseName());
 
 struct UnsetCase {
     const char* name;
@@ -120,12 +118,12 @@ TEST_P(SingleReferenceStaysUnset, WithoutError) {
     EXPECT_TRUE(referenceElement(*sets[0], L"ContentStorage").isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reader, SingleReferenceStaysUnset,
-    ::testing::Values(UnsetCase{"EmptyProperty", ""},
-                      UnsetCase{"UnknownSetTag", "<s377m:NoSuchSet/>"},
-                      UnsetCase{"DanglingWithoutAttribute", "<s377m:Dangling_REF/>"}),
-    [](const ::testing::TestParamInfo<UnsetCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reader, SingleReferenceStaysUnset,
+                         ::testing::Values(UnsetCase{"EmptyProperty", ""},
+                                           UnsetCase{"UnknownSetTag", "<s377m:NoSuchSet/>"},
+                                           UnsetCase{"DanglingWithoutAttribute",
+                                                     "<s377m:Dangling_REF/>"}),
+                         ReaderTest::CaseName());
 
 const Metadata::CollectionReferenceElement& identifications(const Metadata::MetadataSet& set) {
     return dynamic_cast<const Metadata::CollectionReferenceElement&>(
@@ -176,9 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         CollectionCase{"OnlyUnknownTagsIsUntouched", "<s377m:NoSuchSet/><s377m:Other/>", true, 0},
         CollectionCase{"EntriesWithoutTargetAreSkipped",
                        "<s377m:Identification_REF/><s377m:Identification/>", false, 1}),
-    [](const ::testing::TestParamInfo<CollectionCase>& info) {
-        return std::string(info.param.name);
-    });
+    ReaderTest::CaseName());
 
 TEST(ValueCollection, FixedSizeItemsTakeTheTypeSize) {
     const std::string label = "06.0e.2b.34.04.01.01.01.0d.01.03.01.02.01.01.01";
@@ -241,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"EmptyItemsFirstArePassedOver", {"", "", "0a0b0c"}, 3, 1},
                       SizeCase{"DifferentSizesFail", {"01", "0203"}, 0, 0},
                       SizeCase{"EmptyAfterNonEmptyFails", {"01", ""}, 0, 0}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+    ReaderTest::CaseName());
 
 } // namespace
 } // namespace Tessel

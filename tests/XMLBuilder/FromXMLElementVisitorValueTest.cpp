@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"StrongReferenceHasNoTextValue", Identifier::StrongReference,
                   "<v>" + Utils::wstringToString(uuidText) + "</v>", nullptr},
         ValueCase{"BatchHasNoTextValue", Identifier::Batch, "<v>1</v>", nullptr}),
-    [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
+    ReaderTest::CaseName());
 
 TEST(ValueTextReader, ReadsAnAttributeValue) {
     const ReaderTest::XMLSnippet snippet =
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"BadUUID", Identifier::UUID, "<v>01.23</v>", L""},
         RefusedCase{"UMID32TextOutsideExtendedClipID", Identifier::UMID64, "<v>" + umid32 + "</v>",
                     L""}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+    ReaderTest::CaseName());
 
 } // namespace
 } // namespace Tessel

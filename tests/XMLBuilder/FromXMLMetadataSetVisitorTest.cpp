@@ -167,9 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                      preface("<groups:ExtensionElements><rp210:Version>258</rp210:Version></"
                              "groups:ExtensionElements>"),
                      false}),
-    [](const ::testing::TestParamInfo<PropertyCase>& info) {
-        return std::string(info.param.name);
-    });
+    ReaderTest::CaseName());
 
 TEST(PropertyMatching, UndeclaredDictionaryPrefixReadsNothingAndRaisesNothing) {
     const std::string document =
@@ -271,9 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(<groups:DarkElement groups:StaticLocalTag="" groups:UniversalLabel="">00</groups:DarkElement>)")},
         ExtensionFailure{"PrefixDeclaredOnlyInside",
                          extension(R"(<q:TrackID xmlns:q="urn:SMPTE:RP210">5</q:TrackID>)")}),
-    [](const ::testing::TestParamInfo<ExtensionFailure>& info) {
-        return std::string(info.param.name);
-    });
+    ReaderTest::CaseName());
 
 TEST(ExtensionElements, IgnoredWithoutAGroupsDeclarationInScope) {
     const std::string document =

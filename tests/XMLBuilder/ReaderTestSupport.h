@@ -6,6 +6,8 @@
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,6 +49,14 @@ XMLSnippet valueSnippet(const std::string& content);
 // uses for the built-in dictionary's ST 377-1 and ST 382 sets, and its closing tag.
 extern const std::string documentStart;
 extern const std::string documentEnd;
+
+// Names a parameterised test after the `name` of its case.
+struct CaseName {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        return info.param.name;
+    }
+};
 
 // A fresh partition over the built-in dictionary.
 std::unique_ptr<Metadata::PartitionMetadata> newPartition();

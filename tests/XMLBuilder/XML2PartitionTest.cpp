@@ -98,9 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {L"Preface", L"Identification", L"ContentStorage"},
                       3,
                       1}),
-    [](const ::testing::TestParamInfo<DiscoveryCase>& info) {
-        return std::string(info.param.name);
-    });
+    ReaderTest::CaseName());
 
 std::string darkElement(const std::string& attributes, const std::string& value) {
     return "<groups:FloatingDarkMetadata><groups:DarkMetadata " + attributes + ">" + value +
@@ -146,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                         ">FF</x:Other></groups:FloatingDarkMetadata>",
                     1,
                     {0xff}}),
-    [](const ::testing::TestParamInfo<DarkSetCase>& info) { return std::string(info.param.name); });
+    ReaderTest::CaseName());
 
 struct FailureCase {
     const char* name;
@@ -208,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
             8, L"!secondsValue.empty (): No 'Second' element in XML metadata"},
         FailureCase{"NotWellFormed", "<s377m:Preface>", 33, L""},
         FailureCase{"UnboundPrefixInDocument", "<undeclared:Preface/>", 33, L""}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    ReaderTest::CaseName());
 
 TEST(ReaderErrorMapping, UnresolvablePrefixOfAQueryIsADOMExceptionParseError) {
     // The document element does not declare "types", which the Timestamp reader needs.
