@@ -48,23 +48,26 @@ std::optional<Types::UUID> instanceUIDOf(const Element& element) {
     return uuidFromRawBytes(*simple->value());
 }
 
-std::wstring itemContext(const KLV::Key& key, std::uint16_t localTag) {
+// "set <key>, local tag xxxx", composed only when an item fails.
+std::wstring itemName(const KLV::Key& key, std::uint16_t localTag) {
     std::wostringstream text;
     text << L"set " << key.toString() << L", local tag " << std::hex << std::setw(4)
-         << std::setfill(L'0') << localTag << L": ";
+         << std::setfill(L'0') << localTag;
     return text.str();
 }
 
-// Runs `read`; an exception of the value decoder leaves with `context` in front of
-// its message.
+// Runs `read`; an exception of the value decoder leaves with the item's name and ": "
+// in front of its message.
 template <typename Read>
-void withItemContext(const std::wstring& context, Read read) {
+void withItemContext(const KLV::Key& key, std::uint16_t localTag, Read read) {
     try {
         read();
     } catch (const Exceptions::InvalidLength& e) {
-        throw Exceptions::InvalidLength(context + e.message(), e.file().c_str(), e.line());
+        throw Exceptions::InvalidLength(itemName(key, localTag) + L": " + e.message(),
+                                        e.file().c_str(), e.line());
     } catch (const Exceptions::InvalidFormat& e) {
-        throw Exceptions::InvalidFormat(context + e.message(), e.file().c_str(), e.line());
+        throw Exceptions::InvalidFormat(itemName(key, localTag) + L": " + e.message(),
+                                        e.file().c_str(), e.line());
     }
 }
 
@@ -101,14 +104,20 @@ Element* MetadataSet::findElement(const Types::UniversalLabel& label) const {
 
 Element* MetadataSet::createInvalidElement(Element::MetaAttributePointer attribute) {
     TESSEL_ASSERT(attribute);
-    return adopt(ElementFactory::make(*this, std::move(attribute)), false);
+    Element* element = adopt(ElementFactory::make(*this, std::move(attribute)), false);
+    // Behind the items read from a file and the invalid elements made before it, ahead
+    // of the described elements.
+    const auto position =
+        writeOrder_.begin() + static_cast<std::ptrdiff_t>(fileItems_ + madeInvalid_);
+    std::rotate(position, writeOrder_.end() - 1, writeOrder_.end());
+    ++madeInvalid_;
+    return element;
 }
 
 Element* MetadataSet::addParsedItem(std::uint16_t localTag, const std::uint8_t* bytes,
                                     std::size_t size) {
     const auto& dictionary = partition_->partitionDictionary();
     const Types::UniversalLabel label = dictionary.find(Types::LocalTag(localTag), false);
-    const std::wstring context = itemContext(key_, localTag);
 
     auto reason = isEmptyLabel(label) ? MetaMetadata::UnknownAttribute::TagNotInPrimer
                                       : MetaMetadata::UnknownAttribute::LabelNotInDictionary;
@@ -129,9 +138,9 @@ Element* MetadataSet::addParsedItem(std::uint16_t localTag, const std::uint8_t* 
             TESSEL_ASSERT(found != elements_.end());
             const auto position = static_cast<std::size_t>(found - elements_.begin());
             if (position < parsedItems_)
-                TESSEL_THROW(Exceptions::InvalidFormat, context.substr(0, context.size() - 2)
+                TESSEL_THROW(Exceptions::InvalidFormat, itemName(key_, localTag)
                                                             << L" occurs twice");
-            withItemContext(context, [&] { (*found)->readValue(bytes, size); });
+            withItemContext(key_, localTag, [&] { (*found)->readValue(bytes, size); });
             std::rotate(elements_.begin() + static_cast<std::ptrdiff_t>(parsedItems_), found,
                         found + 1);
             Element* element = elements_[parsedItems_++].get();
@@ -141,14 +150,14 @@ Element* MetadataSet::addParsedItem(std::uint16_t localTag, const std::uint8_t* 
             auto element = ElementFactory::make(
                 *this,
                 Element::MetaAttributePointer(new MetaMetadata::MisplacedAttribute(metaElement)));
-            withItemContext(context, [&] { element->readValue(bytes, size); });
+            withItemContext(key_, localTag, [&] { element->readValue(bytes, size); });
             return adoptParsed(std::move(element));
         }
     }
     auto element = ElementFactory::make(
         *this, Element::MetaAttributePointer(
                    new MetaMetadata::UnknownAttribute(Types::LocalTag(localTag), reason)));
-    withItemContext(context, [&] { element->readValue(bytes, size); });
+    withItemContext(key_, localTag, [&] { element->readValue(bytes, size); });
     return adoptParsed(std::move(element));
 }
 
@@ -250,6 +259,8 @@ void MetadataSet::accept(Visitors::NonConstMetadataSetVisitor& visitor) {
 }
 
 void MetadataSet::createDescribedElements() {
+    elements_.reserve(metaMetadataSet_->attributeCount());
+    writeOrder_.reserve(metaMetadataSet_->attributeCount());
     for (auto it = metaMetadataSet_->attributeBegin(); it != metaMetadataSet_->attributeEnd(); ++it)
         adopt(ElementFactory::make(*this, Element::MetaAttributePointer(*it)), true);
 }

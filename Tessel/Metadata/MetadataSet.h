@@ -127,12 +127,12 @@ public:
     void setBEROctetCount(std::uint8_t octetCount);
 
     // Byte count of the set in local-set form: the value (every non-null element as
-    // tag, 2-byte length, value: a set read from a file writes its items in file
-    // order, then any element given a value since; otherwise described elements
-    // come first, then invalid ones in the order they were added), plus
-    // key and BER length when `withKeyAndLength`. Throws Exceptions::InvalidLength
-    // "set <key>, <element name>: a value of N bytes does not fit a local set item"
-    // for a value above 65535 bytes.
+    // tag, 2-byte length, value: first the items read from a file, in file order, then
+    // the invalid elements made by createInvalidElement, in the order they were made,
+    // then the described elements, in the entry's order — the order in which the XML
+    // form lists them), plus key and BER length when `withKeyAndLength`. Throws
+    // Exceptions::InvalidLength "set <key>, <element name>: a value of N bytes does not
+    // fit a local set item" for a value above 65535 bytes.
     std::size_t serializedSize(bool withKeyAndLength) const;
 
     // Writes what serializedSize counts, taking the local tags from `dictionary`
@@ -184,9 +184,12 @@ private:
     std::vector<std::unique_ptr<Element>> invalid_;
     std::size_t parsedItems_ = 0; // described elements already filled from a file
     // Every element in the order serialize writes them: the items read from a file in
-    // file order (the first fileItems_), then the others as they were made.
+    // file order (the first fileItems_), the invalid elements made by
+    // createInvalidElement (the next madeInvalid_), then the described elements not
+    // read from a file.
     std::vector<const Element*> writeOrder_;
     std::size_t fileItems_ = 0;
+    std::size_t madeInvalid_ = 0;
     const Element* instanceUIDElement_ = nullptr;
     std::optional<Types::UUID> indexedInstanceUID_;
     std::uint8_t berOctetCount_;

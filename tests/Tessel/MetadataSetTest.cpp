@@ -203,6 +203,13 @@ TEST(MetadataSetTest, ItemsReadFromAFileTakeTheRightKind) {
     EXPECT_EQ(foreign->valueSize(), nine.size());
     EXPECT_EQ(foreign->universalLabel(),
               Types::UniversalLabel(L"06.0e.2b.34.01.01.01.02.07.02.01.03.01.05.00.00"));
+
+    // An element made later goes behind the items read from the file.
+    Element* made = set->createInvalidElement(Element::MetaAttributePointer(
+        new MetaMetadata::UnknownAttribute(Types::LocalTag(0x7f30), 0)));
+    dynamic_cast<SimpleElement&>(*made).set(std::make_unique<Types::Unknown>(two.data(), 2));
+    const Bytes written = serialized(*set, partition.partitionDictionary());
+    EXPECT_EQ(Bytes(written.end() - 6, written.end()), (Bytes{0x7f, 0x30, 0x00, 0x02, 0x00, 0x19}));
 }
 
 TEST(MetadataSetTest, DarkParsedGroupHoldsOnlyUnknownElements) {
@@ -277,16 +284,18 @@ TEST(MetadataSetTest, UnknownInvalidElementIsASimpleElementOfTheUnknownType) {
               L"attribute");
 }
 
-TEST(MetadataSetTest, InvalidElementsAreWrittenAfterTheDescribedOnes) {
+TEST(MetadataSetTest, InvalidElementsAreWrittenBeforeTheDescribedOnes) {
     const HandBuiltPartition fixture = buildHandBuiltPartition();
     const Bytes bytes =
         serialized(*fixture.identification, fixture.partition->partitionDictionary());
-    // The last three items: misplaced AudioRefLevel (3d04, Int8 -20), unknown ff01, unknown
-    // 7f10.
-    const Bytes tail = {0x3d, 0x04, 0x00, 0x01, 0xec, 0xff, 0x01, 0x00, 0x04,
-                        0xde, 0xad, 0xbe, 0xef, 0x7f, 0x10, 0x00, 0x01, 0x01};
-    ASSERT_GT(bytes.size(), tail.size());
-    EXPECT_EQ(Bytes(bytes.end() - static_cast<std::ptrdiff_t>(tail.size()), bytes.end()), tail);
+    // After key and length: misplaced AudioRefLevel (3d04, Int8 -20), unknown ff01,
+    // unknown 7f10, then the InstanceUID, the first described element.
+    const Bytes head = {0x3d, 0x04, 0x00, 0x01, 0xec, 0xff, 0x01, 0x00, 0x04, 0xde, 0xad,
+                        0xbe, 0xef, 0x7f, 0x10, 0x00, 0x01, 0x01, 0x3c, 0x0a, 0x00, 0x10};
+    ASSERT_GT(bytes.size(), 20 + head.size());
+    EXPECT_EQ(
+        Bytes(bytes.begin() + 20, bytes.begin() + 20 + static_cast<std::ptrdiff_t>(head.size())),
+        head);
 }
 
 TEST(MetadataSetTest, SimpleElementRefusesAValueOfAnotherType) {
