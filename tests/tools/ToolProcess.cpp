@@ -15,7 +15,8 @@ extern char** environ;
 
 namespace mxfxml::testing {
 
-ToolRun runTool(const std::vector<std::string>& arguments, const std::string& standardInput) {
+ToolRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& standardInput) {
     const ScratchFolder capture;
     const std::string outPath = capture.path("out");
     const std::string errPath = capture.path("err");
@@ -29,7 +30,7 @@ ToolRun runTool(const std::vector<std::string>& arguments, const std::string& st
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
 
-    std::vector<std::string> words{MXFXML_EXECUTABLE};
+    std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -39,10 +40,10 @@ ToolRun runTool(const std::vector<std::string>& arguments, const std::string& st
     ToolRun run;
     pid_t child = 0;
     const int spawned =
-        posix_spawn(&child, MXFXML_EXECUTABLE, &actions, nullptr, argv.data(), environ);
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << MXFXML_EXECUTABLE;
+        ADD_FAILURE() << "cannot start " << program;
         return run;
     }
     int waitStatus = 0;
@@ -52,6 +53,10 @@ ToolRun runTool(const std::vector<std::string>& arguments, const std::string& st
     run.out = readFile(outPath);
     run.err = readFile(errPath);
     return run;
+}
+
+ToolRun runTool(const std::vector<std::string>& arguments, const std::string& standardInput) {
+    return runProgram(MXFXML_EXECUTABLE, arguments, standardInput);
 }
 
 ScratchFolder::ScratchFolder() {

@@ -1,6 +1,7 @@
 #pragma once
 
-// Runs the built mxfxml executable as a child process and collects what it printed.
+// Runs the built mxfxml executable (or another program) as a child process and
+// collects what it printed.
 
 #include <string>
 #include <vector>
@@ -13,8 +14,12 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs mxfxml with `arguments`; standard input comes from `standardInput` (a path;
-// empty: /dev/null).
+// Runs the program at path `program` with `arguments`; standard input comes from
+// `standardInput` (a path; empty: /dev/null).
+ToolRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& standardInput = "");
+
+// Runs the built mxfxml with `arguments`, as runProgram does.
 ToolRun runTool(const std::vector<std::string>& arguments, const std::string& standardInput = "");
 
 // A fresh empty folder under the system's temporary folder, removed with its content
