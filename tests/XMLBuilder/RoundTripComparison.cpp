@@ -68,17 +68,23 @@ std::vector<const xercesc::DOMElement*> elementChildren(const xercesc::DOMElemen
     return children;
 }
 
+// The element's text; white space between element children is layout.
 std::wstring ownText(const xercesc::DOMElement& element) {
     std::wstring text;
     for (const xercesc::DOMNode* child = element.getFirstChild(); child != nullptr;
          child = child->getNextSibling())
         if (child->getNodeType() == xercesc::DOMNode::TEXT_NODE)
             text += xmlStringToString(child->getNodeValue());
-    return text;
+    const bool layoutOnly = element.getFirstElementChild() != nullptr &&
+                            std::all_of(text.begin(), text.end(), [](wchar_t c) {
+                                return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+                            });
+    return layoutOnly ? std::wstring() : text;
 }
 
 bool isEmpty(const xercesc::DOMElement& element) {
-    return element.getFirstChild() == nullptr && element.getAttributes()->getLength() == 0;
+    return element.getFirstElementChild() == nullptr && ownText(element).empty() &&
+           element.getAttributes()->getLength() == 0;
 }
 
 class DocumentComparer {

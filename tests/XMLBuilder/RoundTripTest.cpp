@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -71,6 +73,47 @@ TEST_P(HandBuiltRoundTrip, KeepsTheDocumentAndTheSets) {
 INSTANTIATE_TEST_SUITE_P(Reader, HandBuiltRoundTrip, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Nested" : "Flat");
+                         });
+
+// The writer's golden documents, read from their files (the file form keeps the
+// documents' layout text) and written again with the same switches. (The flat
+// structural-only document is left out: it names by InstanceUID the descriptive sets it
+// does not hold, so those references read back dangling and are written as such.)
+struct GoldenDocument {
+    const char* file;
+    bool nested;
+    bool structuralOnly;
+};
+
+class GoldenDocumentRoundTrip : public ::testing::TestWithParam<GoldenDocument> {};
+
+TEST_P(GoldenDocumentRoundTrip, WritesTheSameDocumentAgain) {
+    const GoldenDocument& golden = GetParam();
+    const std::string path = std::string(TESSEL_TEST_DATA_DIR) + "/xml/" + golden.file;
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file) << path;
+    const std::string first((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+
+    Metadata::PartitionMetadata read(MXF::standardDictionary());
+    XML2Partition::getPartitionMetadataFromFile(Utils::stringToWstring(path).c_str(), &read);
+    std::u16string text;
+    XMLBuilder::partition2XML(&read, golden.nested, golden.structuralOnly,
+                              XMLUtils::EncodingType::UTF8, text);
+    const std::string second = XMLUtils::encodeDocumentText(text, XMLUtils::EncodingType::UTF8);
+
+    const RoundTrip::DocumentComparison documents = RoundTrip::compareDocuments(first, second);
+    EXPECT_TRUE(documents.differences.empty()) << joined(documents.differences);
+    EXPECT_GT(documents.mapping.size(), 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, GoldenDocumentRoundTrip,
+                         ::testing::Values(GoldenDocument{"handbuilt-nested.xml", true, false},
+                                           GoldenDocument{"handbuilt-flat.xml", false, false},
+                                           GoldenDocument{"handbuilt-nested-structural-only.xml",
+                                                          true, true}),
+                         [](const ::testing::TestParamInfo<GoldenDocument>& info) {
+                             return MXFSamples::testName(info.param.file);
                          });
 
 class SampleRoundTrip : public ::testing::TestWithParam<std::tuple<MXFSamples::Sample, bool>> {};
