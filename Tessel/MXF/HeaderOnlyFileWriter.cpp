@@ -11,6 +11,7 @@
 #include "Tessel/MXF/PartitionPack.h"
 #include "Tessel/MXF/RandomIndexPack.h"
 #include "Tessel/MXF/ReplacingFile.h"
+#include "Tessel/MetaMetadata/Dictionary.h"
 #include "Tessel/Metadata/Element.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
@@ -25,24 +26,16 @@ namespace {
 
 using DataIO::Memory::MemoryDataSink;
 
-const Types::UniversalLabel& operationalPatternLabel() {
-    static const Types::UniversalLabel label(KLV::Key::Bytes{0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01,
-                                                             0x01, 0x05, 0x01, 0x02, 0x02, 0x03,
-                                                             0x00, 0x00, 0x00, 0x00});
-    return label;
+const MetaMetadata::Dictionary& dictionaryOf(const Metadata::PartitionMetadata& partition) {
+    return *partition.partitionDictionary().dictionary();
 }
 
-const Types::UniversalLabel& essenceContainersLabel() {
-    static const Types::UniversalLabel label(KLV::Key::Bytes{0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01,
-                                                             0x01, 0x05, 0x01, 0x02, 0x02, 0x10,
-                                                             0x02, 0x01, 0x00, 0x00});
-    return label;
-}
-
-// The value bytes of the element labelled `label` in `set`; empty when it has none.
-std::vector<std::uint8_t> valueBytes(const Metadata::MetadataSet& set,
-                                     const Types::UniversalLabel& label) {
-    const auto* element = set.findElement(label);
+// The value bytes of the property `name` (its XML name) in `set`; empty when the set
+// has none.
+std::vector<std::uint8_t> valueBytes(const Metadata::MetadataSet& set, const wchar_t* name) {
+    const auto property =
+        dictionaryOf(set.partition()).findMetaElementByName(L"urn:SMPTE:RP210", name);
+    const auto* element = property ? set.findElement(property->universalLabel()) : nullptr;
     if (element == nullptr || element->isNull())
         return {};
     MemoryDataSink sink(element->valueSize(), MemoryDataSink::Growth::Fixed);
@@ -58,7 +51,7 @@ PartitionPack packFor(const Metadata::PartitionMetadata& partition) {
     if (prefaces.empty())
         return pack;
     const auto& preface = *prefaces.front();
-    const auto pattern = valueBytes(preface, operationalPatternLabel());
+    const auto pattern = valueBytes(preface, L"OperationalPattern");
     if (!pattern.empty()) {
         if (pattern.size() != KLV::Key::serializedSize())
             TESSEL_THROW(Exceptions::InvalidFormat, L"the Preface's OperationalPattern holds "
@@ -68,7 +61,7 @@ PartitionPack packFor(const Metadata::PartitionMetadata& partition) {
         std::copy(pattern.begin(), pattern.end(), bytes.begin());
         pack.operationalPattern = KLV::Key(bytes);
     }
-    const auto containers = valueBytes(preface, essenceContainersLabel());
+    const auto containers = valueBytes(preface, L"EssenceContainers");
     if (!containers.empty())
         pack.essenceContainers = decodeLabelBatch(containers.data(), containers.size(), 0,
                                                   L"the Preface's EssenceContainers");
@@ -87,24 +80,15 @@ void writeEmptySystemItem(DataIO::DataSink& sink) {
     KLV::writeBERLength(sink, 0, 2);
 }
 
-const KLV::Key& essenceContainerDataKey() {
-    static const KLV::Key key(KLV::Key::Bytes{0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d,
-                                              0x01, 0x01, 0x01, 0x01, 0x01, 0x23, 0x00});
-    return key;
-}
-
-const Types::UniversalLabel& bodySIDLabel() {
-    static const Types::UniversalLabel label(KLV::Key::Bytes{0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01,
-                                                             0x01, 0x04, 0x01, 0x03, 0x04, 0x04,
-                                                             0x00, 0x00, 0x00, 0x00});
-    return label;
-}
-
 // The BodySID of the first EssenceContainerData, so that the body partition is the one
 // the metadata names; 1 when there is none.
 std::uint32_t bodySIDOf(const Metadata::PartitionMetadata& partition) {
-    for (const auto* set : partition.find(essenceContainerDataKey())) {
-        const auto bytes = valueBytes(*set, bodySIDLabel());
+    const auto entry =
+        dictionaryOf(partition).findMetaMetadataSetByTagName(L"EssenceContainerData");
+    if (!entry)
+        return 1;
+    for (const auto* set : partition.find(entry->key())) {
+        const auto bytes = valueBytes(*set, L"BodySID");
         if (bytes.size() == 4) {
             DataIO::Memory::MemoryDataSource source(bytes.data(), bytes.size());
             return DataIO::readBigEndian<std::uint32_t>(source);

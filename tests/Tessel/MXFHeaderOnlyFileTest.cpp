@@ -76,6 +76,12 @@ TEST_P(HeaderOnlyFile, HoldsTheSamplesHeaderMetadataInFramedPartitions) {
     const auto partitions = file.partitions();
     ASSERT_EQ(partitions.size(), 3u);
     EXPECT_EQ(partitions[1].kind, MXF::PartitionKind::Body);
+    // The body partition has the BodySID under which the sample keeps its essence.
+    for (const auto& pack : MXF::MXFFile::open(MXFSamples::path(GetParam())).partitions())
+        if (pack.bodySID != 0) {
+            EXPECT_EQ(partitions[1].bodySID, pack.bodySID);
+            break;
+        }
     EXPECT_EQ(partitions[2].kind, MXF::PartitionKind::Footer);
     EXPECT_EQ(partitions[2].previousPartition, partitions[1].thisPartition);
     EXPECT_EQ(header.footerPartition, partitions[2].thisPartition);
