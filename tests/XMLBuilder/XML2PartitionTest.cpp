@@ -229,6 +229,18 @@ TEST(ReaderErrorMapping, UnresolvablePrefixOfAQueryIsADOMExceptionParseError) {
     EXPECT_EQ(partition->size(), 1u); // the Preface, partly read
 }
 
+TEST(ReaderErrorMapping, ADocumentTypeDeclarationIsRefused) {
+    const std::string document = R"(<!DOCTYPE s377m:MetadataSets [<!ENTITY big "x">]>)" +
+                                 ReaderTest::documentStart + "<s377m:Preface/>" +
+                                 ReaderTest::documentEnd;
+    const auto partition = newPartition();
+    EXPECT_THROW(XML2Partition::getPartitionMetadataFromBuffer(
+                     reinterpret_cast<const std::uint8_t*>(document.data()),
+                     static_cast<std::uint32_t>(document.size()), partition.get()),
+                 Exceptions::ParseError);
+    EXPECT_EQ(partition->size(), 0u);
+}
+
 TEST(ReaderErrorMapping, NullPartitionIsAnAssertion) {
     const std::string document = ReaderTest::documentStart + ReaderTest::documentEnd;
     EXPECT_THROW(XML2Partition::getPartitionMetadataFromBuffer(
