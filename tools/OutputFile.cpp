@@ -1,17 +1,60 @@
 #include "tools/OutputFile.h"
 
 #include "Tessel/Exceptions.h"
+#include "Tessel/MXF/ReplacingFile.h"
 #include "tools/InputFile.h"
 #include "tools/ToolErrors.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <iostream>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <streambuf>
+#include <system_error>
 #include <vector>
 
 namespace mxfxml {
+
+// A buffer in front of the temporary file; keeps the reason of a failed write, which
+// the stream itself only records as a failure.
+class OutputFile::FileBuffer : public std::streambuf {
+public:
+    explicit FileBuffer(Tessel::MXF::ReplacingFile& file) : file_(file), buffer_(1 << 16) {
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
+
+    const std::string& failure() const { return failure_; }
+
+protected:
+    int_type overflow(int_type character) override {
+        if (!drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(character, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(character);
+            pbump(1);
+        }
+        return traits_type::not_eof(character);
+    }
+
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    // Writes what the buffer holds to the file; false once a write has failed.
+    bool drain() {
+        if (!failure_.empty())
+            return false;
+        try {
+            file_.write(reinterpret_cast<const std::uint8_t*>(pbase()),
+                        static_cast<std::size_t>(pptr() - pbase()));
+        } catch (const std::system_error& error) {
+            failure_ = error.code().message();
+            return false;
+        }
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        return true;
+    }
+
+    Tessel::MXF::ReplacingFile& file_;
+    std::vector<char> buffer_;
+    std::string failure_;
+};
 
 class OutputFile::StreamSink : public Tessel::DataIO::DataSink {
 public:
@@ -28,62 +71,26 @@ private:
     std::ostream& stream_;
 };
 
-namespace {
-
-// The permissions of a newly created file under the process's umask.
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Creates an empty file with a unique name beside `path` and returns its name.
-std::string createTemporaryBeside(const std::string& path) {
-    std::vector<char> name(path.begin(), path.end());
-    const std::string suffix = ".tmp-XXXXXX";
-    name.insert(name.end(), suffix.begin(), suffix.end());
-    name.push_back('\0');
-    const int descriptor = ::mkstemp(name.data());
-    if (descriptor < 0)
-        throw FileError(path, systemErrorMessage("cannot create a temporary file beside it"));
-    const bool madeReadable = ::fchmod(descriptor, newFileMode()) == 0;
-    ::close(descriptor);
-    if (!madeReadable) {
-        const std::string message = systemErrorMessage("cannot set permissions");
-        std::remove(name.data());
-        throw FileError(path, message);
-    }
-    return name.data();
-}
-
-} // namespace
-
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     if (isStandardStream(path_)) {
         sink_ = std::make_unique<StreamSink>(std::cout);
         return;
     }
-    temporaryPath_ = createTemporaryBeside(path_);
-    file_.open(temporaryPath_, std::ios::binary | std::ios::trunc);
-    if (!file_) {
-        const std::string message = systemErrorMessage("cannot open a temporary file beside it");
-        std::remove(temporaryPath_.c_str());
-        throw FileError(path_, message);
+    try {
+        file_ = std::make_unique<Tessel::MXF::ReplacingFile>(path_);
+    } catch (const std::system_error& error) {
+        throw FileError(path_,
+                        "cannot create a temporary file beside it: " + error.code().message());
     }
-    sink_ = std::make_unique<StreamSink>(file_);
+    buffer_ = std::make_unique<FileBuffer>(*file_);
+    fileStream_ = std::make_unique<std::ostream>(buffer_.get());
+    sink_ = std::make_unique<StreamSink>(*fileStream_);
 }
 
-OutputFile::~OutputFile() {
-    if (!temporaryPath_.empty() && !committed_) {
-        file_.close();
-        std::remove(temporaryPath_.c_str());
-    }
-}
+OutputFile::~OutputFile() = default;
 
 std::ostream& OutputFile::stream() {
-    if (temporaryPath_.empty())
-        return std::cout;
-    return file_;
+    return fileStream_ ? *fileStream_ : std::cout;
 }
 
 Tessel::DataIO::DataSink& OutputFile::sink() {
@@ -95,14 +102,17 @@ void OutputFile::commit() {
     std::ostream& destination = stream();
     errno = 0;
     destination.flush();
-    if (!destination)
-        throw FileError(path_, systemErrorMessage("cannot write"));
-    if (!temporaryPath_.empty()) {
-        file_.close();
-        if (!file_)
-            throw FileError(path_, systemErrorMessage("cannot write"));
-        if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0)
-            throw FileError(path_, systemErrorMessage("cannot replace"));
+    if (!destination) {
+        throw FileError(path_, buffer_ && !buffer_->failure().empty()
+                                   ? "cannot write: " + buffer_->failure()
+                                   : systemErrorMessage("cannot write"));
+    }
+    if (file_) {
+        try {
+            file_->commit();
+        } catch (const std::system_error& error) {
+            throw FileError(path_, "cannot write: " + error.code().message());
+        }
     }
     committed_ = true;
 }
