@@ -29,7 +29,6 @@ public:
     // The first set created with `uid`, or null.
     MetadataSet* findFirst(const Types::UUID& uid) const;
 
-
 private:
     using EntryKey = std::pair<std::array<std::uint8_t, 16>, std::size_t>;
 
