@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, then builds and runs every test twice: an optimised
 # build, and a debug build under AddressSanitizer and UndefinedBehaviorSanitizer.
-# Warnings are errors in both. Exits non-zero when anything fails.
+# Warnings are errors in both. Last, each fuzzer runs for a bounded time
+# (TESSEL_FUZZ_SECONDS, 60 by default). Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,4 +24,10 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON
 
-echo "All tests passed in both builds."
+CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTESSEL_WERROR=ON -DTESSEL_BUILD_FUZZERS=ON -DTESSEL_SANITIZE=ON -DTESSEL_BUILD_TESTS=OFF \
+    -DTESSEL_BUILD_BENCHMARKS=OFF -DTESSEL_FUZZ_SECONDS="${TESSEL_FUZZ_SECONDS:-60}"
+cmake --build build/fuzz --target run-mxf-header-fuzzer
+cmake --build build/fuzz --target run-xml-reader-fuzzer
+
+echo "All tests passed in both builds; the fuzzers found nothing."
