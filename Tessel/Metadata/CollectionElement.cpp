@@ -8,20 +8,18 @@
 namespace Tessel::Metadata {
 
 CollectionElement::CollectionElement(ElementDescription description, bool holdsBatch)
-    : Element(std::move(description)), holdsBatch_(holdsBatch) {
+    : SingleValueElement(std::move(description)), holdsBatch_(holdsBatch) {
 }
 
-CollectionElement::~CollectionElement() = default;
-
 std::size_t CollectionElement::size() const noexcept {
-    return collection_ ? collection_->size() : 0;
+    return held() ? held()->size() : 0;
 }
 
 const Types::SimpleDataType* CollectionElement::at(std::size_t position) const {
     if (position >= size())
         TESSEL_THROW(Exceptions::InvalidLength,
                      name() << L": no item at position " << position << L" of " << size());
-    return &collection_->at(position);
+    return &held()->at(position);
 }
 
 void CollectionElement::setCollection(std::unique_ptr<Types::Collection> collection) {
@@ -32,35 +30,20 @@ void CollectionElement::setCollection(std::unique_ptr<Types::Collection> collect
                          name() << (holdsBatch_ ? L": a batch element cannot hold an array"
                                                 : L": an array element cannot hold a batch"));
     }
-    collection_ = std::move(collection);
-    valueChanged();
+    replace(std::move(collection));
 }
 
 void CollectionElement::append(std::unique_ptr<Types::SimpleDataType> item) {
     TESSEL_ASSERT(item);
-    if (!collection_) {
-        auto empty = Types::makeCollection(
-            holdsBatch_ ? Types::Identifiers::Batch : Types::Identifiers::Array, itemType());
-        empty->append(std::move(item));
-        collection_ = std::move(empty);
-    } else {
-        collection_->append(std::move(item));
+    if (held()) {
+        held()->append(std::move(item));
+        valueChanged();
+        return;
     }
-    valueChanged();
-}
-
-void CollectionElement::clear() {
-    collection_.reset();
-    valueChanged();
-}
-
-std::size_t CollectionElement::valueSize() const {
-    return collection_ ? collection_->serializedSize() : 0;
-}
-
-void CollectionElement::writeValue(DataIO::DataSink& sink) const {
-    if (collection_)
-        collection_->write(sink);
+    auto collection = Types::makeCollection(
+        holdsBatch_ ? Types::Identifiers::Batch : Types::Identifiers::Array, itemType());
+    collection->append(std::move(item));
+    replace(std::move(collection));
 }
 
 void CollectionElement::readValue(const std::uint8_t* bytes, std::size_t size) {

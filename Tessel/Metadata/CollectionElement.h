@@ -4,7 +4,7 @@
 // Types::Batch). An element that was never given a collection is null; one given an
 // empty collection is present and written with a count of 0.
 
-#include "Tessel/Metadata/Element.h"
+#include "Tessel/Metadata/SingleValueElement.h"
 #include "Tessel/Types/Collection.h"
 #include "Tessel/Types/SimpleDataType.h"
 
@@ -13,10 +13,8 @@
 
 namespace Tessel::Metadata {
 
-class CollectionElement : public Element {
+class CollectionElement : public SingleValueElement<Types::Collection> {
 public:
-    ~CollectionElement() override;
-
     // Number of items (0 when null).
     std::size_t size() const noexcept;
 
@@ -25,7 +23,7 @@ public:
     const Types::SimpleDataType* at(std::size_t position) const;
 
     // The collection, or null.
-    const Types::Collection* collection() const noexcept { return collection_.get(); }
+    const Types::Collection* collection() const noexcept { return held(); }
 
     // Gives the element `collection` (an Array for an ArrayElement, a Batch for a
     // BatchElement) and takes it over; null clears the element. The wrong collection
@@ -39,10 +37,6 @@ public:
     // "item" for a null item.
     void append(std::unique_ptr<Types::SimpleDataType> item);
 
-    bool isNull() const noexcept override { return !collection_; }
-    void clear() override;
-    std::size_t valueSize() const override;
-    void writeValue(DataIO::DataSink& sink) const override;
     void readValue(const std::uint8_t* bytes, std::size_t size) override;
 
 protected:
@@ -50,7 +44,6 @@ protected:
 
 private:
     bool holdsBatch_;
-    std::unique_ptr<Types::Collection> collection_;
 };
 
 } // namespace Tessel::Metadata

@@ -4,39 +4,29 @@
 #include "Tessel/Metadata/ReferenceResolution.h"
 #include "Tessel/Metadata/Visitors/ElementVisitor.h"
 #include "Tessel/Metadata/Visitors/NonConstElementVisitor.h"
-#include "Tessel/Types/Reference.h"
 
 namespace Tessel::Metadata {
 
 ReferenceElement::ReferenceElement(ElementDescription description)
-    : Element(std::move(description)) {
+    : SingleValueElement(std::move(description)) {
 }
 
-ReferenceElement::~ReferenceElement() = default;
-
 MetadataSet* ReferenceElement::target() const noexcept {
-    return reference_ ? resolvedSet(*reference_) : nullptr;
+    return held() ? resolvedSet(*held()) : nullptr;
 }
 
 void ReferenceElement::set(MetadataSet* target) {
-    reference_ = makeResolvedReference(dataType(), target, *this);
-    valueChanged();
+    replace(makeResolvedReference(dataType(), target, *this));
 }
 
 void ReferenceElement::setUnverifiedReference(std::unique_ptr<Types::Reference> reference) {
     if (reference)
         checkReferenceKind(*reference, dataType(), *this);
-    reference_ = std::move(reference);
-    valueChanged();
+    replace(std::move(reference));
 }
 
 bool ReferenceElement::resolve() {
-    return reference_ && resolveThroughIndex(*reference_, *this);
-}
-
-void ReferenceElement::clear() {
-    reference_.reset();
-    valueChanged();
+    return held() && resolveThroughIndex(*held(), *this);
 }
 
 void ReferenceElement::accept(Visitors::ElementVisitor& visitor) const {
@@ -45,15 +35,6 @@ void ReferenceElement::accept(Visitors::ElementVisitor& visitor) const {
 
 void ReferenceElement::accept(Visitors::NonConstElementVisitor& visitor) {
     visitor.visit(*this);
-}
-
-std::size_t ReferenceElement::valueSize() const {
-    return reference_ ? reference_->serializedSize() : 0;
-}
-
-void ReferenceElement::writeValue(DataIO::DataSink& sink) const {
-    if (reference_)
-        reference_->write(sink);
 }
 
 void ReferenceElement::readValue(const std::uint8_t* bytes, std::size_t size) {

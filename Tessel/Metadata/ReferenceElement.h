@@ -5,20 +5,19 @@
 // InstanceUID, even when that changes later) or carries a bare UUID (unverified)
 // until PartitionMetadata::resolveReferences finds the set with that InstanceUID.
 
-#include "Tessel/Metadata/Element.h"
+#include "Tessel/Metadata/SingleValueElement.h"
 #include "Tessel/Types/Reference.h"
 
 #include <memory>
 
 namespace Tessel::Metadata {
 
-class ReferenceElement : public Element {
+class ReferenceElement : public SingleValueElement<Types::Reference> {
 public:
     explicit ReferenceElement(ElementDescription description);
-    ~ReferenceElement() override;
 
     // The reference, or null.
-    const Types::Reference* value() const noexcept { return reference_.get(); }
+    const Types::Reference* value() const noexcept { return held(); }
 
     // The set the reference is resolved to; null when there is no reference or it is
     // unverified.
@@ -43,16 +42,9 @@ public:
     // resolved afterwards.
     bool resolve();
 
-    bool isNull() const noexcept override { return !reference_; }
-    void clear() override;
     void accept(Visitors::ElementVisitor& visitor) const override;
     void accept(Visitors::NonConstElementVisitor& visitor) override;
-    std::size_t valueSize() const override;
-    void writeValue(DataIO::DataSink& sink) const override;
     void readValue(const std::uint8_t* bytes, std::size_t size) override;
-
-private:
-    std::unique_ptr<Types::Reference> reference_;
 };
 
 } // namespace Tessel::Metadata

@@ -1,18 +1,15 @@
 #include "Tessel/Metadata/SimpleElement.h"
 
-#include "Tessel/DataIO/DataSink.h"
 #include "Tessel/Exceptions.h"
 #include "Tessel/Metadata/Visitors/ElementVisitor.h"
 #include "Tessel/Metadata/Visitors/NonConstElementVisitor.h"
-#include "Tessel/Types/SimpleDataType.h"
 #include "Tessel/Types/ValueCodec.h"
 
 namespace Tessel::Metadata {
 
-SimpleElement::SimpleElement(ElementDescription description) : Element(std::move(description)) {
+SimpleElement::SimpleElement(ElementDescription description)
+    : SingleValueElement(std::move(description)) {
 }
-
-SimpleElement::~SimpleElement() = default;
 
 void SimpleElement::set(std::unique_ptr<Types::SimpleDataType> value, bool checkType) {
     if (value && checkType && value->identifier() != dataType())
@@ -21,13 +18,7 @@ void SimpleElement::set(std::unique_ptr<Types::SimpleDataType> value, bool check
                             << Types::Identifiers::typeName(value->identifier())
                             << L" cannot be given to an element of type "
                             << Types::Identifiers::typeName(dataType()));
-    value_ = std::move(value);
-    valueChanged();
-}
-
-void SimpleElement::clear() {
-    value_.reset();
-    valueChanged();
+    replace(std::move(value));
 }
 
 void SimpleElement::accept(Visitors::ElementVisitor& visitor) const {
@@ -36,15 +27,6 @@ void SimpleElement::accept(Visitors::ElementVisitor& visitor) const {
 
 void SimpleElement::accept(Visitors::NonConstElementVisitor& visitor) {
     visitor.visit(*this);
-}
-
-std::size_t SimpleElement::valueSize() const {
-    return value_ ? value_->serializedSize() : 0;
-}
-
-void SimpleElement::writeValue(DataIO::DataSink& sink) const {
-    if (value_)
-        value_->write(sink);
 }
 
 void SimpleElement::readValue(const std::uint8_t* bytes, std::size_t size) {

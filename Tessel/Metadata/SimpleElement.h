@@ -4,20 +4,19 @@
 // Unknown elements, whose local tag the dictionary does not know, are simple elements
 // of the Unknown type.
 
-#include "Tessel/Metadata/Element.h"
+#include "Tessel/Metadata/SingleValueElement.h"
 #include "Tessel/Types/SimpleDataType.h"
 
 #include <memory>
 
 namespace Tessel::Metadata {
 
-class SimpleElement : public Element {
+class SimpleElement : public SingleValueElement<Types::SimpleDataType> {
 public:
     explicit SimpleElement(ElementDescription description);
-    ~SimpleElement() override;
 
     // The value, or null.
-    const Types::SimpleDataType* value() const noexcept { return value_.get(); }
+    const Types::SimpleDataType* value() const noexcept { return held(); }
 
     // Gives the element `value` and takes it over; a null pointer clears the element.
     // With `checkType`, a value whose identifier() is not the element's dataType() is
@@ -27,16 +26,9 @@ public:
     // index at once.
     void set(std::unique_ptr<Types::SimpleDataType> value, bool checkType = true);
 
-    bool isNull() const noexcept override { return !value_; }
-    void clear() override;
     void accept(Visitors::ElementVisitor& visitor) const override;
     void accept(Visitors::NonConstElementVisitor& visitor) override;
-    std::size_t valueSize() const override;
-    void writeValue(DataIO::DataSink& sink) const override;
     void readValue(const std::uint8_t* bytes, std::size_t size) override;
-
-private:
-    std::unique_ptr<Types::SimpleDataType> value_;
 };
 
 } // namespace Tessel::Metadata

@@ -16,6 +16,7 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -82,30 +83,48 @@ BENCHMARK(findByInstanceUID)
     ->Range(1000, 100000)
     ->Complexity(benchmark::oLogN);
 
-// Creating N sets, against generating N UUIDs and indexing them in a std::map (the
-// fresh InstanceUID and the index entry every set needs).
-void createMetadataSets(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
+// Per benchmark iteration: `prepare` (untimed) makes the input, `measured` (the
+// model's work) and `bound` (its lower bound) each run on it, timed apart; the input
+// is dropped untimed. Reports N items per iteration and `ratioName` = measured / bound.
+template <typename Prepare, typename Measured, typename Bound>
+void measureAgainstBound(benchmark::State& state, const char* ratioName, Prepare prepare,
+                         Measured measured, Bound bound) {
     double modelSeconds = 0;
     double boundSeconds = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<decltype(prepare())> input(prepare());
+        state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        auto partition = partitionOf(count, fillerKey);
+        measured(*input);
         modelSeconds += secondsOf(start);
 
         state.PauseTiming();
         start = std::chrono::steady_clock::now();
-        std::map<Types::UUID::Bytes, std::size_t> plain;
-        for (std::size_t i = 0; i < count; ++i)
-            plain.emplace(Factories::UID::generateUUID().bytes(), i);
+        bound(*input);
         boundSeconds += secondsOf(start);
-        benchmark::DoNotOptimize(plain);
-        partition.reset();
+        input.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["ratio_to_uuid_map"] = modelSeconds / boundSeconds;
+    state.counters[ratioName] = modelSeconds / boundSeconds;
     state.SetComplexityN(state.range(0));
+}
+
+// Creating N sets, against generating N UUIDs and indexing them in a std::map (the
+// fresh InstanceUID and the index entry every set needs).
+void createMetadataSets(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    using Partition = std::unique_ptr<Metadata::PartitionMetadata>;
+    measureAgainstBound(
+        state, "ratio_to_uuid_map", [] { return Partition(); },
+        [&](Partition& partition) { partition = partitionOf(count, fillerKey); },
+        [&](Partition&) {
+            std::map<Types::UUID::Bytes, std::size_t> plain;
+            for (std::size_t i = 0; i < count; ++i)
+                plain.emplace(Factories::UID::generateUUID().bytes(), i);
+            benchmark::DoNotOptimize(plain);
+        });
 }
 BENCHMARK(createMetadataSets)
     ->RangeMultiplier(10)
@@ -113,42 +132,40 @@ BENCHMARK(createMetadataSets)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-// Resolving N unverified references (as after reading a file), each set pointing at
-// the next, against as many std::map look-ups.
+// N sets, each with an unverified reference to the next (as after reading a file),
+// and a std::map of their InstanceUIDs.
+struct ReferencingSets {
+    std::unique_ptr<Metadata::PartitionMetadata> partition;
+    std::vector<Types::UUID> uids;
+    std::map<Types::UUID::Bytes, std::size_t> plain;
+};
+
+ReferencingSets referencingSets(std::size_t count) {
+    ReferencingSets sets{partitionOf(count, sequenceKey), {}, {}};
+    sets.uids = instanceUIDs(*sets.partition);
+    std::size_t i = 0;
+    for (auto it = sets.partition->begin(); it != sets.partition->end(); ++it, ++i) {
+        dynamic_cast<Metadata::CollectionReferenceElement&>(
+            *(*it)->findElement(structuralComponents))
+            .appendUnverifiedReference(
+                std::make_unique<Types::StrongReference>(sets.uids[(i + 1) % count]));
+        sets.plain.emplace(sets.uids[i].bytes(), i);
+    }
+    return sets;
+}
+
+// Resolving the N references, against as many std::map look-ups.
 void resolveReferences(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
-    double modelSeconds = 0;
-    double boundSeconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto partition = partitionOf(count, sequenceKey);
-        const auto uids = instanceUIDs(*partition);
-        std::size_t i = 0;
-        for (auto it = partition->begin(); it != partition->end(); ++it, ++i)
-            dynamic_cast<Metadata::CollectionReferenceElement&>(
-                *(*it)->findElement(structuralComponents))
-                .appendUnverifiedReference(
-                    std::make_unique<Types::StrongReference>(uids[(i + 1) % count]));
-        std::map<Types::UUID::Bytes, std::size_t> plain;
-        for (std::size_t j = 0; j < count; ++j)
-            plain.emplace(uids[j].bytes(), j);
-        state.ResumeTiming();
-
-        auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(partition->resolveReferences());
-        modelSeconds += secondsOf(start);
-
-        state.PauseTiming();
-        start = std::chrono::steady_clock::now();
-        for (std::size_t j = 0; j < count; ++j)
-            benchmark::DoNotOptimize(plain.find(uids[(j + 1) % count].bytes()));
-        boundSeconds += secondsOf(start);
-        partition.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["ratio_to_map_find"] = modelSeconds / boundSeconds;
-    state.SetComplexityN(state.range(0));
+    measureAgainstBound(
+        state, "ratio_to_map_find", [&] { return referencingSets(count); },
+        [](ReferencingSets& sets) {
+            benchmark::DoNotOptimize(sets.partition->resolveReferences());
+        },
+        [&](ReferencingSets& sets) {
+            for (std::size_t j = 0; j < count; ++j)
+                benchmark::DoNotOptimize(sets.plain.find(sets.uids[(j + 1) % count].bytes()));
+        });
 }
 BENCHMARK(resolveReferences)
     ->RangeMultiplier(10)

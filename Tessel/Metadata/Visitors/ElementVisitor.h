@@ -1,18 +1,10 @@
 #pragma once
 
-// Double dispatch over the six kinds of element of a constant metadata set: Element::accept calls
-// the overload of the element's own kind.
+// Double dispatch over the six kinds of element of a constant metadata set:
+// Element::accept calls the overload of the element's own kind.
 
+#include "Tessel/Metadata/Visitors/ElementKinds.h"
 #include "Tessel/Platform.h"
-
-namespace Tessel::Metadata {
-class SimpleElement;
-class ArrayElement;
-class BatchElement;
-class ReferenceElement;
-class ArrayReferenceElement;
-class BatchReferenceElement;
-} // namespace Tessel::Metadata
 
 namespace Tessel::Metadata::Visitors {
 
