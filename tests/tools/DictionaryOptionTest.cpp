@@ -77,5 +77,36 @@ TEST(DictionaryOption, NamesTheFileThatCannotBeUsed) {
     }
 }
 
+TEST(DictionaryOption, EveryCommandTakesItAndNamesTheFileThatCannotBeUsed) {
+    const ScratchFolder folder;
+    const std::string sample = TESSEL_TEST_DATA_DIR "/ffmpeg-op1a-h264-high-720p.mxf";
+    const std::string acme = folder.path("acme.dict");
+    const std::string broken = folder.path("broken.dict");
+    const std::string document = folder.path("document.xml");
+    writeFile(acme, privateSet);
+    writeFile(broken, "namespace acme urn:example:acme\nelement rp210:X\n");
+    ASSERT_EQ(testing::runTool({"to-xml", sample, "-o", document}).status, 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"info", sample},
+        {"to-xml", sample},
+        {"check", sample},
+        {"to-mxf", document, "-o", folder.path("out.mxf")},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.front());
+        auto good = command;
+        good.insert(good.begin() + 1, {"--dictionary", acme});
+        const auto run = testing::runTool(good);
+        EXPECT_EQ(run.status, 0) << run.err;
+
+        auto bad = command;
+        bad.insert(bad.begin() + 1, {"--dictionary", acme, "--dictionary", broken});
+        const auto refused = testing::runTool(bad);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_THAT(refused.err, StartsWith("mxfxml: " + broken + ": "));
+        EXPECT_THAT(refused.err, EndsWith(" (line 2)\n"));
+    }
+}
+
 } // namespace
 } // namespace mxfxml
