@@ -27,6 +27,7 @@
 #include "XMLUtils/Initializer.h"
 #include "XMLUtils/Serialization.h"
 #include "XMLUtils/UnicodeString.h"
+#include "bench/XMLBuilder/BenchmarkSupport.h"
 
 #include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMDocument.hpp>
@@ -38,10 +39,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,14 +49,9 @@
 namespace {
 
 using namespace Tessel;
-using Clock = std::chrono::steady_clock;
+namespace Bench = Tessel::XMLBuilder::Bench;
 
 // ---- Inputs ----
-
-std::string folderFromEnvironment(const char* variable, const char* fallback) {
-    const char* folder = std::getenv(variable);
-    return folder ? folder : fallback;
-}
 
 std::unique_ptr<Metadata::PartitionMetadata> readFile(const std::string& path) {
     return MXF::readPartitionMetadataFromFile(path).metadata;
@@ -191,16 +184,13 @@ struct Input {
 std::vector<Input> inputs() {
     std::vector<Input> all;
     for (const char* size : {"10k", "40k", "400k", "1m"}) {
-        const std::string path =
-            folderFromEnvironment("TESSEL_BENCH_INPUTS", "build/rel/bench-inputs") + "/grown-" +
-            size + ".mxf";
+        const std::string path = Bench::grownFile(size);
         all.push_back({std::string("grown-") + size, [path] { return readFile(path); }, path});
     }
     for (const std::size_t sets : {10000u, 40000u, 400000u, 1000000u})
         all.push_back({"built-" + std::to_string(sets / 1000) + "k",
                        [sets] { return builtPartition(sets); }, ""});
-    const std::string sample = folderFromEnvironment("TESSEL_SAMPLES_DIR", "../shared/samples") +
-                               "/bmx-as11op1a-mpeg2lg576i-seg4000.mxf";
+    const std::string sample = Bench::bigSample();
     all.push_back({"sample-seg4000", [sample] { return readFile(sample); }, sample});
     return all;
 }
@@ -313,61 +303,37 @@ std::vector<std::string>& inputOrder() {
     return names;
 }
 
-// Runs `body` (which returns the seconds it measured) under the benchmark loop and
-// returns the mean; reports sets per second and nanoseconds per set.
-template <typename Body>
-double measure(benchmark::State& state, std::size_t sets, Body body) {
-    double total = 0;
-    for (auto _ : state) {
-        const double seconds = body();
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    const double mean = total / static_cast<double>(state.iterations());
-    state.counters["sets"] = static_cast<double>(sets);
-    state.counters["ns_per_set"] = mean * 1e9 / static_cast<double>(sets);
-    return mean;
+// The seconds `work` takes.
+template <typename Work>
+double timed(Work work) {
+    const auto start = Bench::Clock::now();
+    work();
+    return Bench::secondsSince(start);
 }
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-bool ready(benchmark::State& state, const Input& input) {
-    if (!input.path.empty() && !std::filesystem::exists(input.path)) {
-        state.SkipWithError(
-            ("missing input " + input.path + " (make it with bench/XMLBuilder/WriterInputs.sh)")
-                .c_str());
-        return false;
-    }
-    return true;
-}
-
+// The document, whose deletion is left out of the time.
 void writerDocument(benchmark::State& state, const Input& input, bool nested) {
-    if (!ready(state, input))
+    if (!Bench::inputReady(state, input.path))
         return;
     Loaded& loaded = load(input);
-    measure(state, loaded.partition->size(), [&] {
-        const auto start = Clock::now();
-        auto document = XMLBuilder::partition2XML(loaded.partition.get(), nested, false);
-        const double seconds = secondsSince(start);
-        benchmark::DoNotOptimize(document.get());
-        return seconds;
+    Bench::measure(state, loaded.partition->size(), [&] {
+        std::unique_ptr<xercesc::DOMNode> document;
+        return timed(
+            [&] { document = XMLBuilder::partition2XML(loaded.partition.get(), nested, false); });
     });
 }
 
+// The serialised text; the writer deletes its document on the way.
 void writerText(benchmark::State& state, const Input& input, bool nested) {
-    if (!ready(state, input))
+    if (!Bench::inputReady(state, input.path))
         return;
     Loaded& loaded = load(input);
-    const double mean = measure(state, loaded.partition->size(), [&] {
+    const double mean = Bench::measure(state, loaded.partition->size(), [&] {
         std::u16string text;
-        const auto start = Clock::now();
-        XMLBuilder::partition2XML(loaded.partition.get(), nested, false,
-                                  XMLUtils::EncodingType::UTF16, text);
-        const double seconds = secondsSince(start);
-        benchmark::DoNotOptimize(text.data());
-        return seconds;
+        return timed([&] {
+            XMLBuilder::partition2XML(loaded.partition.get(), nested, false,
+                                      XMLUtils::EncodingType::UTF16, text);
+        });
     });
     if (nested) {
         figures()[input.name].sets = loaded.partition->size();
@@ -375,22 +341,18 @@ void writerText(benchmark::State& state, const Input& input, bool nested) {
     }
 }
 
+// The same document built, serialised and deleted through bare Xerces-C calls.
 void lowerBound(benchmark::State& state, const Input& input) {
-    if (!ready(state, input))
+    if (!Bench::inputReady(state, input.path))
         return;
     Loaded& loaded = load(input);
-    const double mean = measure(state, loaded.partition->size(), [&] {
+    figures()[input.name].lowerBound = Bench::measure(state, loaded.partition->size(), [&] {
         std::u16string text;
-        const auto start = Clock::now();
-        {
+        return timed([&] {
             const auto document = replay(loaded.recipe);
             XMLUtils::domToBuffer(*document, text, XMLUtils::EncodingType::UTF16);
-        }
-        const double seconds = secondsSince(start);
-        benchmark::DoNotOptimize(text.data());
-        return seconds;
+        });
     });
-    figures()[input.name].lowerBound = mean;
 }
 
 void registerBenchmarks() {
