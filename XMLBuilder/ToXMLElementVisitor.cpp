@@ -155,35 +155,43 @@ void delegateToBaseTypeVisitor(const ToXMLMetaAttributeVisitor& attribute,
     }
 }
 
-// An empty array or batch: written empty when its set requires it (status 0 or 1).
+// Appends the node of an array or batch to `parent` and returns it for the entries;
+// null when no entry is to be written: a collection never given a value is absent,
+// unlike an empty one, which is written as an empty node only when its set requires it
+// (status 0 or 1).
 template <typename Collection>
-void processEmptyCollection(const Collection& collection, xercesc::DOMElement& parent,
-                            bool structuralSet, PrefixMap& prefixes) {
-    const auto* attribute =
-        dynamic_cast<const MetaMetadata::MetaAttribute*>(collection.metaAttribute().get());
-    if (!attribute)
-        throw Exceptions::Assertion(L"0", __FILE__, __LINE__);
-    if (attribute->requiredStatus() == 0 || attribute->requiredStatus() == 1)
-        parent.appendChild(
-            processElementNode(collection, parent.getOwnerDocument(), structuralSet, prefixes));
+xercesc::DOMElement* appendCollectionNode(const Collection& collection, xercesc::DOMElement& parent,
+                                          bool structuralSet, PrefixMap& prefixes,
+                                          XMLNodeStruct& names) {
+    if (collection.isNull())
+        return nullptr;
+    xercesc::DOMDocument* document = parent.getOwnerDocument();
+    if (collection.size() == 0) {
+        const auto* attribute =
+            dynamic_cast<const MetaMetadata::MetaAttribute*>(collection.metaAttribute().get());
+        if (!attribute)
+            throw Exceptions::Assertion(L"0", __FILE__, __LINE__);
+        if (attribute->requiredStatus() == 0 || attribute->requiredStatus() == 1)
+            parent.appendChild(
+                processElementNode(collection, document, structuralSet, prefixes, names));
+        return nullptr;
+    }
+    xercesc::DOMElement* node =
+        processElementNode(collection, document, structuralSet, prefixes, names);
+    parent.appendChild(node);
+    return node;
 }
 
 void processCollectionElement(const Metadata::CollectionElement& collection,
                               xercesc::DOMElement& parent, bool structuralSet,
                               PrefixMap& prefixes) {
-    // A collection never given a value is absent, unlike an empty one.
-    if (collection.isNull())
-        return;
-    if (collection.size() == 0) {
-        processEmptyCollection(collection, parent, structuralSet, prefixes);
-        return;
-    }
     static const std::wstring itemName = L"Element";
-    xercesc::DOMDocument* document = parent.getOwnerDocument();
     XMLNodeStruct names;
     xercesc::DOMElement* node =
-        processElementNode(collection, document, structuralSet, prefixes, names);
-    parent.appendChild(node);
+        appendCollectionNode(collection, parent, structuralSet, prefixes, names);
+    if (!node)
+        return;
+    xercesc::DOMDocument* document = parent.getOwnerDocument();
     const XMLUtils::UnicodeString namespaceURI(names.namespaceURI.c_str());
     const XMLUtils::UnicodeString itemQualifiedName((names.prefix + L":" + itemName).c_str());
     for (std::size_t position = 0; position < collection.size(); ++position) {
@@ -295,15 +303,11 @@ void processCollectionReferenceElement(const Metadata::CollectionReferenceElemen
                                        bool nestedStrongReferences, bool structuralOnly,
                                        bool structuralSet, PrefixMap& prefixes,
                                        MetadataSetsList& written) {
-    if (collection.isNull())
-        return;
-    if (collection.size() == 0) {
-        processEmptyCollection(collection, parent, structuralSet, prefixes);
-        return;
-    }
+    XMLNodeStruct names;
     xercesc::DOMElement* node =
-        processElementNode(collection, parent.getOwnerDocument(), structuralSet, prefixes);
-    parent.appendChild(node);
+        appendCollectionNode(collection, parent, structuralSet, prefixes, names);
+    if (!node)
+        return;
     for (std::size_t position = 0; position < collection.size(); ++position) {
         const Types::Reference& reference = *collection.at(position);
         const ReferenceOutcome outcome =

@@ -1,6 +1,7 @@
 #include "WriterDocumentComparison.h"
 
 #include "Tessel/Utils.h"
+#include "WriterTestPartition.h"
 #include "XMLUtils/UnicodeString.h"
 
 #include <xercesc/dom/DOMAttr.hpp>
@@ -45,14 +46,6 @@ Attributes attributesOf(const xercesc::DOMElement& element) {
     return attributes;
 }
 
-std::vector<const xercesc::DOMElement*> childElements(const xercesc::DOMElement& element) {
-    std::vector<const xercesc::DOMElement*> children;
-    for (const xercesc::DOMElement* child = element.getFirstElementChild(); child;
-         child = child->getNextElementSibling())
-        children.push_back(child);
-    return children;
-}
-
 std::string textOf(const xercesc::DOMElement& element) {
     std::string text;
     for (const xercesc::DOMNode* child = element.getFirstChild(); child;
@@ -94,8 +87,8 @@ std::string compare(const xercesc::DOMElement& expected, const xercesc::DOMEleme
                    std::get<1>(name) + " {" + std::get<0>(name) + "}";
     }
 
-    const auto expectedChildren = childElements(expected);
-    const auto actualChildren = childElements(actual);
+    const auto expectedChildren = children(expected);
+    const auto actualChildren = children(actual);
     const std::string expectedText = textOf(expected);
     const std::string actualText = textOf(actual);
     if (expectedChildren.empty() && actualChildren.empty()) {
