@@ -29,10 +29,10 @@ using Metadata::PartitionMetadata;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::string emptyValueLoss = "empty value or reference not read back";
-const std::string unreadTypeLoss = "DataValue, LocalTag or UTF16 value not read back";
+const std::string unreadTypeLoss = "UTF16 white-space or U+0000 character not read back";
 const std::string terminatorLoss = "string text from its first NUL (a terminator) on not kept";
 const std::string emptyCollectionLoss = "item size of an empty array or batch not kept";
-const std::string writtenFormLoss = "RGBALayout or negative Rational read back otherwise";
+const std::string writtenFormLoss = "RGBALayout read back with five components";
 const std::string nestedReferenceLoss =
     "nested reference to a set written before, or to a dark or undescribed set, not read back";
 const std::string darkTargetLoss = "reference to a dark parsed set read back dangling";
@@ -117,10 +117,6 @@ Bytes upToFirstNul(const Bytes& text, std::size_t unitSize) {
             return Bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(index));
     }
     return text;
-}
-
-bool hasNegativePart(const Bytes& rational) {
-    return rational.size() == 8 && ((rational[0] & 0x80) != 0 || (rational[4] & 0x80) != 0);
 }
 
 // The set a reference designates: the one it is resolved to, else the one that
@@ -215,21 +211,18 @@ private:
             findings_.loss(terminatorLoss);
         else if (isEmptyCollection(original, originalBytes) && isEmptyCollection(*copy, copyBytes))
             findings_.loss(emptyCollectionLoss);
-        else if (isWrittenOtherwise(original, originalBytes))
+        else if (isWrittenOtherwise(original))
             findings_.loss(writtenFormLoss);
         else
             findings_.difference(where, hexadecimal(copyBytes) + " instead of " +
                                             hexadecimal(originalBytes));
     }
 
+    // A UTF16 value (alone or in a collection), which does not come back when it is
+    // white space or U+0000.
     static bool isUnreadType(const Element& element) {
         using Types::Identifiers::Identifier;
-        for (const Identifier type : {element.dataType(), element.itemType()}) {
-            if (type == Identifier::DataValue || type == Identifier::LocalTag ||
-                type == Identifier::UTF16)
-                return true;
-        }
-        return false;
+        return element.dataType() == Identifier::UTF16 || element.itemType() == Identifier::UTF16;
     }
 
     // An array or batch value with a count of 0, whatever its item size.
@@ -247,10 +240,8 @@ private:
         return unitSize != 0 && upToFirstNul(original, unitSize) == copy;
     }
 
-    static bool isWrittenOtherwise(const Element& element, const Bytes& bytes) {
-        using Types::Identifiers::Identifier;
-        return element.dataType() == Identifier::RGBALayout ||
-               (element.dataType() == Identifier::Rational && hasNegativePart(bytes));
+    static bool isWrittenOtherwise(const Element& element) {
+        return element.dataType() == Types::Identifiers::Identifier::RGBALayout;
     }
 
     void compareReference(const Metadata::ReferenceElement& original,
