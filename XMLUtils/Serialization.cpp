@@ -10,6 +10,7 @@
 #include <xercesc/dom/DOMLSOutput.hpp>
 #include <xercesc/dom/DOMLSSerializer.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/framework/XMLFormatter.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
@@ -46,10 +47,25 @@ std::u16string decode(const XMLByte* bytes, XMLSize_t size, EncodingType encodin
     TESSEL_THROW(Exceptions::InvalidFormat, L"cannot serialise the XML tree: " << reason);
 }
 
-} // namespace
+// Passes the serialiser's bytes on to a stream as they come.
+class StreamFormatTarget : public xercesc::XMLFormatTarget {
+public:
+    explicit StreamFormatTarget(std::ostream& stream) : stream_(stream) {}
 
-void domToBuffer(const xercesc::DOMNode& node, std::u16string& output, EncodingType encoding,
-                 const SerializationOptions& options) {
+    void writeChars(const XMLByte* const bytes, const XMLSize_t count,
+                    xercesc::XMLFormatter* const) override {
+        stream_.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(count));
+    }
+
+    void flush() override { stream_.flush(); }
+
+private:
+    std::ostream& stream_;
+};
+
+// Writes `node` into `target` in `encoding`; fails as domToBuffer says.
+void serialize(const xercesc::DOMNode& node, xercesc::XMLFormatTarget& target,
+               EncodingType encoding, const SerializationOptions& options) {
     xercesc::DOMImplementationLS& implementation = Initializer::instance().domImplementation();
     const std::unique_ptr<xercesc::DOMLSSerializer, SerializerRelease> serializer(
         implementation.createLSSerializer());
@@ -61,7 +77,6 @@ void domToBuffer(const xercesc::DOMNode& node, std::u16string& output, EncodingT
     configuration.setParameter(xercesc::XMLUni::fgDOMWRTXercesPrettyPrint, false);
     serializer->setNewLine(u"\n");
 
-    xercesc::MemBufFormatTarget target;
     const std::unique_ptr<xercesc::DOMLSOutput, OutputRelease> destination(
         implementation.createLSOutput());
     destination->setEncoding(encodingName(encoding));
@@ -77,7 +92,28 @@ void domToBuffer(const xercesc::DOMNode& node, std::u16string& output, EncodingT
     if (!written)
         failSerialization(recorder.firstError() ? recorder.firstError()->message
                                                 : L"no reason given");
+}
+
+} // namespace
+
+void domToBuffer(const xercesc::DOMNode& node, std::u16string& output, EncodingType encoding,
+                 const SerializationOptions& options) {
+    xercesc::MemBufFormatTarget target;
+    serialize(node, target, encoding, options);
     output = decode(target.getRawBuffer(), target.getLen(), encoding);
+}
+
+void domToStream(const xercesc::DOMNode& node, std::ostream& output, EncodingType encoding,
+                 const SerializationOptions& options) {
+    if (encoding == EncodingType::UTF16) {
+        constexpr char16_t byteOrderMark = 0xfeff;
+        output.write(reinterpret_cast<const char*>(&byteOrderMark), sizeof byteOrderMark);
+    }
+    StreamFormatTarget target(output);
+    serialize(node, target, encoding, options);
+    output.flush();
+    if (!output)
+        failSerialization(L"the output stream failed");
 }
 
 } // namespace Tessel::XMLUtils

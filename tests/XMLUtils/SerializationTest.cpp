@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 
 namespace Tessel::XMLUtils {
@@ -112,6 +113,43 @@ TEST(SerializationTest, AnUnwritableTreeFailsAndLeavesTheOutputUnchanged) {
         }
         EXPECT_EQ(output, u"previous");
     }
+}
+
+TEST(SerializationTest, AStreamReceivesTheStoredBytesOfTheText) {
+    const ParsedDocument source = parseBytes(sourceDocument);
+    for (const auto& c : encodingCases) {
+        for (const bool indent : {false, true}) {
+            SCOPED_TRACE(std::string(c.declaration) + (indent ? " indented" : ""));
+            std::ostringstream stream;
+            domToStream(*source.document, stream, c.encoding, {indent});
+            std::u16string text;
+            domToBuffer(*source.document, text, c.encoding, {indent});
+            EXPECT_EQ(stream.str(), encodeDocumentText(text, c.encoding));
+
+            const ParsedDocument reparsed = parseBytes(stream.str());
+            if (indent)
+                cleanEmptyTextNodes(*reparsed.document);
+            EXPECT_TRUE(source.document->getDocumentElement()->isEqualNode(
+                reparsed.document->getDocumentElement()));
+        }
+    }
+}
+
+TEST(SerializationTest, AFailingStreamOrAnUnwritableTreeFailsTheStreamForm) {
+    const ParsedDocument source = parseBytes(sourceDocument);
+    std::ostringstream failing;
+    failing.setstate(std::ios::badbit);
+    EXPECT_THAT([&] { domToStream(*source.document, failing, EncodingType::UTF8); },
+                ::testing::ThrowsMessage<Exceptions::InvalidFormat>(
+                    HasSubstr("cannot serialise the XML tree: the output stream failed")));
+
+    const ParsedDocument unwritable = parseBytes("<r/>");
+    const std::u16string unpaired = {u'a', char16_t(0xd800), u'b'};
+    unwritable.document->getDocumentElement()->appendChild(
+        unwritable.document->createTextNode(unpaired.c_str()));
+    std::ostringstream stream;
+    EXPECT_THROW(domToStream(*unwritable.document, stream, EncodingType::UTF16),
+                 Exceptions::InvalidFormat);
 }
 
 TEST(SerializationTest, ASubtreeIsWrittenWithoutDeclaration) {

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace mxfxml {
@@ -30,6 +31,16 @@ XMLUtils::EncodingType encodingOf(const Arguments& arguments) {
     return arguments.value("encoding").value_or(utf8Name) == utf16Name
                ? XMLUtils::EncodingType::UTF16
                : XMLUtils::EncodingType::UTF8;
+}
+
+// Ends the document's last line, in the document's encoding.
+void writeLineEnd(std::ostream& stream, XMLUtils::EncodingType encoding) {
+    if (encoding == XMLUtils::EncodingType::UTF16) {
+        constexpr char16_t lineEnd = u'\n';
+        stream.write(reinterpret_cast<const char*>(&lineEnd), sizeof lineEnd);
+    } else {
+        stream.put('\n');
+    }
 }
 
 // The set that --start names by its InstanceUID, or null without --start. Throws
@@ -65,12 +76,11 @@ int runToXml(const Arguments& arguments) {
     if (!document)
         throw FileError(arguments.input(),
                         "the header metadata of the partition has no Preface set");
-    std::u16string text;
     XMLUtils::SerializationOptions layout;
     layout.indent = arguments.flag("indent");
-    XMLUtils::domToBuffer(*document, text, encoding, layout);
     OutputFile output(arguments.value("output").value_or("-"));
-    output.stream() << XMLUtils::encodeDocumentText(text + u"\n", encoding);
+    XMLUtils::domToStream(*document, output.stream(), encoding, layout);
+    writeLineEnd(output.stream(), encoding);
     output.commit();
     return 0;
 }
