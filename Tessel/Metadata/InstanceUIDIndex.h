@@ -1,16 +1,16 @@
 #pragma once
 
-// The partition's index from InstanceUID to sets: ordered, so a look-up costs
-// O(log N) whatever the UUIDs are (hostile files cannot force collisions), and sets
-// sharing one InstanceUID come out in creation order.
+// The partition's index from InstanceUID to sets: a hash table, so a look-up costs
+// O(1) on average however many sets there are and however their UUIDs are spread.
+// Its hash is keyed per process, so a hostile file cannot choose UUIDs that collide.
+// Sets sharing one InstanceUID come out in creation order.
 
 #include "Tessel/Types/UUID.h"
 
-#include <array>
 #include <cstddef>
-#include <cstdint>
-#include <map>
-#include <utility>
+#include <memory>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace Tessel::Metadata {
@@ -30,11 +30,21 @@ public:
     MetadataSet* findFirst(const Types::UUID& uid) const;
 
 private:
-    using EntryKey = std::pair<std::array<std::uint8_t, 16>, std::size_t>;
+    struct Hash {
+        std::size_t operator()(const Types::UUID::Bytes& bytes) const noexcept;
+    };
+    struct CreatedBefore {
+        using is_transparent = void; // finds a set given as a constant pointer
+        bool operator()(const MetadataSet* a, const MetadataSet* b) const noexcept;
+    };
+    // The sets under one UUID: the first created and, only when there are more (hardly
+    // ever), the others in creation order.
+    struct Entry {
+        MetadataSet* first;
+        std::unique_ptr<std::set<MetadataSet*, CreatedBefore>> others;
+    };
 
-    static EntryKey entryKey(const Types::UUID& uid, std::size_t creationIndex);
-
-    std::map<EntryKey, MetadataSet*> entries_;
+    std::unordered_map<Types::UUID::Bytes, Entry, Hash> entries_;
 };
 
 } // namespace Tessel::Metadata

@@ -17,7 +17,7 @@
 //
 // Look-ups by InstanceUID go through an index kept current whenever an InstanceUID
 // element gets a value, so findByItem with the InstanceUID label and reference
-// resolution cost O(log N).
+// resolution cost O(1) on average (a hash table keyed per process).
 
 #include "Tessel/KLV/Key.h"
 #include "Tessel/Metadata/DarkMetadataSet.h"
@@ -61,12 +61,12 @@ public:
 
     // The sets whose element labelled `label` (version byte ignored) holds a value
     // equal to `value`, in creation order. With the InstanceUID label this is a look-up
-    // in the InstanceUID index (O(log N)); `value` may then be a UUID or a reference
+    // in the InstanceUID index (O(1) on average); `value` may then be a UUID or a reference
     // (whose target() is compared). Any other label costs a pass over the sets.
     std::vector<MetadataSet*> findByItem(const Types::UniversalLabel& label,
                                          const Types::SimpleDataType& value) const;
 
-    // The first set created with InstanceUID `uid`, or null; O(log N).
+    // The first set created with InstanceUID `uid`, or null; O(1) on average.
     MetadataSet* findByInstanceUID(const Types::UUID& uid) const;
 
     // Creates a set of a described key (version byte ignored; the set keeps `key` as

@@ -14,9 +14,9 @@
 
 #include <chrono>
 #include <malloc.h>
-#include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -47,11 +47,25 @@ std::vector<Types::UUID> instanceUIDs(const Metadata::PartitionMetadata& partiti
     return uids;
 }
 
+// The lower bound's table: UUIDs hashed by their two halves folded together, nothing
+// more (version 1 UUIDs differ in the first half, random ones everywhere).
+struct PlainHash {
+    std::size_t operator()(const Types::UUID::Bytes& bytes) const noexcept {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            value = value << 8 | (bytes[i] ^ bytes[i + 8]);
+        return static_cast<std::size_t>(value);
+    }
+};
+template <typename Value>
+using PlainTable = std::unordered_map<Types::UUID::Bytes, Value, PlainHash>;
+
 double secondsOf(const std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// findByItem with the InstanceUID label, against a std::map look-up of the same UUIDs.
+// findByItem with the InstanceUID label, against a plain hash table look-up of the same
+// UUIDs.
 void findByInstanceUID(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const auto partition = partitionOf(count, fillerKey);
@@ -66,7 +80,7 @@ void findByInstanceUID(benchmark::State& state) {
     }
     const double modelSeconds = secondsOf(start);
 
-    std::map<Types::UUID::Bytes, const Metadata::MetadataSet*> plain;
+    PlainTable<const Metadata::MetadataSet*> plain;
     for (auto it = partition->begin(); it != partition->end(); ++it)
         plain.emplace((*it)->instanceUID().bytes(), *it);
     next = 0;
@@ -75,7 +89,7 @@ void findByInstanceUID(benchmark::State& state) {
         benchmark::DoNotOptimize(plain.find(uids[next].bytes()));
         next = next + 1 == count ? 0 : next + 1;
     }
-    state.counters["ratio_to_map_find"] = modelSeconds / secondsOf(boundStart);
+    state.counters["ratio_to_table_find"] = modelSeconds / secondsOf(boundStart);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(findByInstanceUID)
@@ -111,16 +125,16 @@ void measureAgainstBound(benchmark::State& state, const char* ratioName, Prepare
     state.SetComplexityN(state.range(0));
 }
 
-// Creating N sets, against generating N UUIDs and indexing them in a std::map (the
+// Creating N sets, against generating N UUIDs and indexing them in a plain table (the
 // fresh InstanceUID and the index entry every set needs).
 void createMetadataSets(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     using Partition = std::unique_ptr<Metadata::PartitionMetadata>;
     measureAgainstBound(
-        state, "ratio_to_uuid_map", [] { return Partition(); },
+        state, "ratio_to_uuid_table", [] { return Partition(); },
         [&](Partition& partition) { partition = partitionOf(count, fillerKey); },
         [&](Partition&) {
-            std::map<Types::UUID::Bytes, std::size_t> plain;
+            PlainTable<std::size_t> plain;
             for (std::size_t i = 0; i < count; ++i)
                 plain.emplace(Factories::UID::generateUUID().bytes(), i);
             benchmark::DoNotOptimize(plain);
@@ -133,11 +147,11 @@ BENCHMARK(createMetadataSets)
     ->Complexity(benchmark::oN);
 
 // N sets, each with an unverified reference to the next (as after reading a file),
-// and a std::map of their InstanceUIDs.
+// and a plain table of their InstanceUIDs.
 struct ReferencingSets {
     std::unique_ptr<Metadata::PartitionMetadata> partition;
     std::vector<Types::UUID> uids;
-    std::map<Types::UUID::Bytes, std::size_t> plain;
+    PlainTable<std::size_t> plain;
 };
 
 ReferencingSets referencingSets(std::size_t count) {
@@ -154,11 +168,11 @@ ReferencingSets referencingSets(std::size_t count) {
     return sets;
 }
 
-// Resolving the N references, against as many std::map look-ups.
+// Resolving the N references, against as many plain table look-ups.
 void resolveReferences(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     measureAgainstBound(
-        state, "ratio_to_map_find", [&] { return referencingSets(count); },
+        state, "ratio_to_table_find", [&] { return referencingSets(count); },
         [](ReferencingSets& sets) {
             benchmark::DoNotOptimize(sets.partition->resolveReferences());
         },

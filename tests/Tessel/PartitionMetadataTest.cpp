@@ -145,6 +145,27 @@ TEST(PartitionMetadataTest, SetsSharingAnInstanceUIDAreAllFoundInCreationOrder) 
     EXPECT_EQ(fixture.partition->findByInstanceUID(fixtureInstanceUID(20)), fixture.locator);
 }
 
+TEST(PartitionMetadataTest, SharedInstanceUIDKeepsCreationOrderWhateverTheOrderOfChanges) {
+    PartitionMetadata partition(MetaMetadata::Dictionary::createDefault());
+    std::vector<MetadataSet*> sets;
+    for (int i = 0; i < 4; ++i)
+        sets.push_back(partition.createMetadataSet(sequenceKey));
+    const Types::UUID shared(L"05.05.05.05.05.05.05.05.05.05.05.05.05.05.05.05");
+    for (const std::size_t i : {2, 3, 0, 1})
+        elementOf<SimpleElement>(*sets[i], instanceUIDLabel())
+            .set(std::make_unique<Types::UUID>(shared), false);
+    EXPECT_EQ(partition.findByItem(instanceUIDLabel(), shared), sets);
+
+    elementOf<SimpleElement>(*sets[0], instanceUIDLabel()).clear();
+    elementOf<SimpleElement>(*sets[2], instanceUIDLabel()).clear();
+    EXPECT_EQ(partition.findByItem(instanceUIDLabel(), shared),
+              (std::vector<MetadataSet*>{sets[1], sets[3]}));
+    EXPECT_EQ(partition.findByInstanceUID(shared), sets[1]);
+    elementOf<SimpleElement>(*sets[1], instanceUIDLabel()).clear();
+    elementOf<SimpleElement>(*sets[3], instanceUIDLabel()).clear();
+    EXPECT_EQ(partition.findByInstanceUID(shared), nullptr);
+}
+
 TEST(PartitionMetadataTest, UnverifiedReferenceIsResolvedOnceItsTargetTakesTheUUID) {
     PartitionMetadata partition(MetaMetadata::Dictionary::createDefault());
     MetadataSet* preface =
