@@ -37,16 +37,6 @@ bool isNCName(std::wstring_view text) {
     return true;
 }
 
-int hexadecimalDigit(wchar_t c) {
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return -1;
-}
-
 std::vector<std::wstring> splitFields(const std::wstring& line) {
     std::vector<std::wstring> fields;
     std::size_t position = 0;
@@ -223,7 +213,7 @@ private:
             return 0;
         unsigned int value = 0;
         for (const wchar_t c : text) {
-            const int digit = hexadecimalDigit(c);
+            const int digit = Types::hexadecimalDigitValue(c);
             if (digit < 0 || text.size() != 4)
                 fail(L"'" + text + L"' is not a local tag (4 hexadecimal digits or 'dynamic')");
             value = value * 16 + static_cast<unsigned int>(digit);

@@ -14,17 +14,6 @@ void requireDottedHexadecimal(StringRepresentationEncodingType representation) {
                      L"unsupported string representation " << representation);
 }
 
-// The value of a hexadecimal digit of either case, or -1.
-int digitValue(wchar_t c) noexcept {
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return -1;
-}
-
 // The text as a message quotes it: cut after a length that any identifier stays below, so
 // hostile input does not blow up the message.
 std::wstring quotable(std::wstring_view text) {
@@ -35,6 +24,16 @@ std::wstring quotable(std::wstring_view text) {
 }
 
 } // namespace
+
+int hexadecimalDigitValue(wchar_t c) noexcept {
+    if (c >= L'0' && c <= L'9')
+        return c - L'0';
+    if (c >= L'a' && c <= L'f')
+        return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F')
+        return c - L'A' + 10;
+    return -1;
+}
 
 std::wstring bytesToText(const std::uint8_t* bytes, std::size_t count,
                          StringRepresentationEncodingType representation) {
@@ -59,7 +58,7 @@ void textToBytes(std::wstring_view text, StringRepresentationEncodingType repres
         if (count == 0 || text.size() != count * 3 - 1)
             return false;
         for (std::size_t at = 0; at < text.size(); at += 3)
-            if (digitValue(text[at]) < 0 || digitValue(text[at + 1]) < 0 ||
+            if (hexadecimalDigitValue(text[at]) < 0 || hexadecimalDigitValue(text[at + 1]) < 0 ||
                 (at + 2 < text.size() && text[at + 2] != L'.'))
                 return false;
         return true;
@@ -70,8 +69,8 @@ void textToBytes(std::wstring_view text, StringRepresentationEncodingType repres
                           << L" in representation 0 (" << count
                           << L" two-digit hexadecimal bytes separated by '.')");
     for (std::size_t i = 0; i < count; ++i)
-        bytes[i] =
-            static_cast<std::uint8_t>(digitValue(text[i * 3]) << 4 | digitValue(text[i * 3 + 1]));
+        bytes[i] = static_cast<std::uint8_t>(hexadecimalDigitValue(text[i * 3]) << 4 |
+                                             hexadecimalDigitValue(text[i * 3 + 1]));
 }
 
 } // namespace Tessel::Types

@@ -12,6 +12,9 @@
 
 namespace Tessel::Types {
 
+// The value of a hexadecimal digit of either case, or -1 for any other character.
+int hexadecimalDigitValue(wchar_t c) noexcept;
+
 // `count` bytes as text in `representation`. Throws Exceptions::InvalidFormat
 // "unsupported string representation N" for any representation but 0.
 std::wstring bytesToText(const std::uint8_t* bytes, std::size_t count,
