@@ -17,7 +17,6 @@
 #include "Tessel/Metadata/PartitionMetadata.h"
 #include "Tessel/Metadata/ReferenceElement.h"
 #include "Tessel/Metadata/SimpleElement.h"
-#include "Tessel/Metadata/Structural/StructuralMetadataULs.h"
 #include "Tessel/Types/LocalTag.h"
 #include "Tessel/Types/Reference.h"
 #include "Tessel/Types/SimpleDataType.h"
@@ -38,8 +37,6 @@ namespace {
 
 const std::wstring INSTANCEUIDNAME = L"rp210:InstanceUID";
 const std::wstring GENERATIONUIDNAME = L"rp210:GenerationUID";
-
-using MetadataSetList = std::vector<Metadata::MetadataSet*>;
 
 ToXMLMetaAttributeVisitor readAttribute(const Metadata::Element& element) {
     ToXMLMetaAttributeVisitor attribute;
@@ -203,22 +200,29 @@ void processCollectionElement(const Metadata::CollectionElement& collection,
     }
 }
 
-// The sets of the partition that carry the reference's target InstanceUID.
-MetadataSetList getMetadataSet(const Metadata::PartitionMetadata* partition,
-                               const Types::Reference& reference) {
-    return partition->findByItem(Metadata::Structural::StructuralMetadataULs::instanceUID(),
-                                 reference.target());
+// The sets of the partition that carry a reference's target InstanceUID: the first created
+// and how many there are. Index look-ups only, so that many sets sharing one InstanceUID
+// cannot make each reference cost as much as all of them.
+struct ReferenceTargets {
+    const Metadata::MetadataSet* first;
+    std::size_t count;
+};
+
+ReferenceTargets getMetadataSet(const Metadata::PartitionMetadata* partition,
+                                const Types::Reference& reference) {
+    const Types::UUID target = reference.target();
+    return {partition->findByInstanceUID(target), partition->countByInstanceUID(target)};
 }
 
 bool verifyIfDarkParsedMetadataSet(const Metadata::MetadataSet* set) {
     return !set->metaMetadataSet() && dynamic_cast<const Metadata::DarkParsedGroup*>(set);
 }
 
-std::wstring resolveNodeName(const MetadataSetList& sets) {
+std::wstring resolveNodeName(const ReferenceTargets& targets) {
     static const std::wstring multiple = L"MULTIPLE_METADATASETS";
-    if (sets.size() != 1)
+    if (targets.count != 1)
         return multiple + L"_REF";
-    return getMetadataSetNodeName(sets.front()) + L"_REF";
+    return getMetadataSetNodeName(targets.first) + L"_REF";
 }
 
 void createBrokenLinkReference(const Types::Reference& reference, xercesc::DOMElement* node,
@@ -245,7 +249,7 @@ void processMetadataSet(const Metadata::PartitionMetadata* partition,
         return;
     ToXMLMetadataSetVisitor setWriter(partition, *parent, nested, structuralOnly, prefixes,
                                       written);
-    getMetadataSet(partition, reference).front()->accept(setWriter);
+    getMetadataSet(partition, reference).first->accept(setWriter);
 }
 
 struct ReferenceOutcome {
@@ -258,12 +262,12 @@ ReferenceOutcome processRefElement(const Types::Reference& reference, xercesc::D
                                    const Metadata::PartitionMetadata* partition,
                                    bool nestedStrongReferences, bool structuralOnly,
                                    PrefixMap& prefixes, MetadataSetsList& written) {
-    const MetadataSetList targets = getMetadataSet(partition, reference);
-    if (targets.empty()) {
+    const ReferenceTargets targets = getMetadataSet(partition, reference);
+    if (!targets.first) {
         createBrokenLinkReference(reference, node, prefixes);
         return {true, false};
     }
-    const Metadata::MetadataSet* target = targets.front();
+    const Metadata::MetadataSet* target = targets.first;
     const bool targetStructural = KLV::isStructuralMetadataSet(KLV::Key(target->key()));
 
     if (nestedStrongReferences) {

@@ -95,4 +95,11 @@ MetadataSet* InstanceUIDIndex::findFirst(const Types::UUID& uid) const {
     return it == entries_.end() ? nullptr : it->second.first;
 }
 
+std::size_t InstanceUIDIndex::count(const Types::UUID& uid) const {
+    const auto it = entries_.find(uid.bytes());
+    if (it == entries_.end())
+        return 0;
+    return 1 + (it->second.others ? it->second.others->size() : 0);
+}
+
 } // namespace Tessel::Metadata

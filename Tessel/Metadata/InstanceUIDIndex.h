@@ -28,6 +28,8 @@ public:
     std::vector<MetadataSet*> find(const Types::UUID& uid) const;
     // The first set created with `uid`, or null.
     MetadataSet* findFirst(const Types::UUID& uid) const;
+    // How many sets are indexed under `uid`.
+    std::size_t count(const Types::UUID& uid) const;
 
 private:
     struct Hash {

@@ -82,6 +82,10 @@ MetadataSet* PartitionMetadata::findByInstanceUID(const Types::UUID& uid) const 
     return index_.findFirst(uid);
 }
 
+std::size_t PartitionMetadata::countByInstanceUID(const Types::UUID& uid) const {
+    return index_.count(uid);
+}
+
 MetadataSet* PartitionMetadata::createMetadataSet(const KLV::Key& key) {
     auto metaMetadataSet = dictionary_.dictionary()->findMetaMetadataSet(key);
     if (!metaMetadataSet)

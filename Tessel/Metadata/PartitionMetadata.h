@@ -68,6 +68,8 @@ public:
 
     // The first set created with InstanceUID `uid`, or null; O(1) on average.
     MetadataSet* findByInstanceUID(const Types::UUID& uid) const;
+    // How many sets carry InstanceUID `uid`; O(1) on average, however many share it.
+    std::size_t countByInstanceUID(const Types::UUID& uid) const;
 
     // Creates a set of a described key (version byte ignored; the set keeps `key` as
     // given) with one empty element per attribute of its dictionary entry and a new

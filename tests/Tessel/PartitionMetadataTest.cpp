@@ -143,6 +143,8 @@ TEST(PartitionMetadataTest, SetsSharingAnInstanceUIDAreAllFoundInCreationOrder) 
     EXPECT_EQ(fixture.partition->findByItem(instanceUIDLabel(), fixtureInstanceUID(20)),
               (std::vector<MetadataSet*>{fixture.locator, fixture.orphanLocator}));
     EXPECT_EQ(fixture.partition->findByInstanceUID(fixtureInstanceUID(20)), fixture.locator);
+    EXPECT_EQ(fixture.partition->countByInstanceUID(fixtureInstanceUID(20)), 2u);
+    EXPECT_EQ(fixture.partition->countByInstanceUID(fixtureInstanceUID(3)), 1u);
 }
 
 TEST(PartitionMetadataTest, SharedInstanceUIDKeepsCreationOrderWhateverTheOrderOfChanges) {
@@ -161,9 +163,11 @@ TEST(PartitionMetadataTest, SharedInstanceUIDKeepsCreationOrderWhateverTheOrderO
     EXPECT_EQ(partition.findByItem(instanceUIDLabel(), shared),
               (std::vector<MetadataSet*>{sets[1], sets[3]}));
     EXPECT_EQ(partition.findByInstanceUID(shared), sets[1]);
+    EXPECT_EQ(partition.countByInstanceUID(shared), 2u);
     elementOf<SimpleElement>(*sets[1], instanceUIDLabel()).clear();
     elementOf<SimpleElement>(*sets[3], instanceUIDLabel()).clear();
     EXPECT_EQ(partition.findByInstanceUID(shared), nullptr);
+    EXPECT_EQ(partition.countByInstanceUID(shared), 0u);
 }
 
 TEST(PartitionMetadataTest, UnverifiedReferenceIsResolvedOnceItsTargetTakesTheUUID) {
