@@ -23,6 +23,7 @@
 #include "Tessel/Types/Boolean.h"
 #include "Tessel/Types/DataStream.h"
 #include "Tessel/Types/DataValue.h"
+#include "Tessel/Types/DottedHexadecimal.h"
 #include "Tessel/Types/ISO7String.h"
 #include "Tessel/Types/Int16.h"
 #include "Tessel/Types/Int32.h"
@@ -360,14 +361,6 @@ KLV::Value klvValueFromHex(const std::wstring& text) {
     return KLV::Value(source, source.remaining());
 }
 
-std::uint8_t hexDigitValue(wchar_t c) noexcept {
-    if (c <= L'9')
-        return static_cast<std::uint8_t>(c - L'0');
-    if (c <= L'F')
-        return static_cast<std::uint8_t>(c - L'A' + 10);
-    return static_cast<std::uint8_t>(c - L'a' + 10);
-}
-
 std::unique_ptr<Types::SimpleDataType> resolveText(Identifier identifier, const std::wstring& text,
                                                    const xercesc::DOMNode& node) {
     constexpr auto representation = Types::DottedHexadecimal;
@@ -472,14 +465,14 @@ std::vector<std::uint8_t> retriveHexDataFromContent(const std::wstring& text) {
     if (text.size() % 2 != 0)
         throw Exceptions::InvalidFormat(L"Value has invalid Length", __FILE__, __LINE__);
     for (wchar_t c : text)
-        if (!isHexadecimalDigit(c))
+        if (Types::hexadecimalDigitValue(c) < 0)
             throw Exceptions::InvalidFormat(L"Value contains non Hexadecimal characters", __FILE__,
                                             __LINE__);
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() / 2);
     for (std::size_t i = 0; i < text.size(); i += 2)
-        bytes.push_back(
-            static_cast<std::uint8_t>(hexDigitValue(text[i]) << 4 | hexDigitValue(text[i + 1])));
+        bytes.push_back(static_cast<std::uint8_t>(Types::hexadecimalDigitValue(text[i]) << 4 |
+                                                  Types::hexadecimalDigitValue(text[i + 1])));
     return bytes;
 }
 

@@ -36,9 +36,4 @@ constexpr bool isStreamWhiteSpace(wchar_t c) noexcept {
     return c == L' ' || (c >= L'\t' && c <= L'\r');
 }
 
-// True for the digits of a byte dump: 0 to 9, a to f and A to F.
-constexpr bool isHexadecimalDigit(wchar_t c) noexcept {
-    return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
-}
-
 } // namespace Tessel::XMLBuilder

@@ -9,6 +9,7 @@
 #include "Tessel/Metadata/DarkMetadataSet.h"
 #include "Tessel/Metadata/PartitionDictionary.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
+#include "Tessel/Types/DottedHexadecimal.h"
 #include "Tessel/Utils.h"
 #include "XMLBuilder/FromXMLElementVisitor.h"
 #include "XMLBuilder/FromXMLMetadataSetVisitor.h"
@@ -152,7 +153,7 @@ void XML2PartitionImpl::checkDarkMetadataSetValue(const std::wstring& value,
                      Tessel::Utils::stringToWstring("DarkMetadataSet with key='" + keyText +
                                                     "' value has invalid Length"));
     for (wchar_t c : value)
-        if (!Tessel::XMLBuilder::isHexadecimalDigit(c))
+        if (Tessel::Types::hexadecimalDigitValue(c) < 0)
             TESSEL_THROW(
                 Tessel::Exceptions::InvalidFormat,
                 Tessel::Utils::stringToWstring("DarkMetadataSet with key='" + keyText +
