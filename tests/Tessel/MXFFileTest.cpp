@@ -8,13 +8,12 @@
 #include "Tessel/Exceptions.h"
 #include "Tessel/MXF/KLVTriplet.h"
 #include "Tessel/MXF/PackKeys.h"
+#include "tests/support/ScratchFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -25,11 +24,6 @@ using MXFTestFiles::FileBuilder;
 using MXFTestFiles::keyOf;
 using MXFTestFiles::packOf;
 using ::testing::HasSubstr;
-
-Bytes readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string messageOf(const std::function<void()>& action) {
     try {
@@ -109,7 +103,7 @@ TEST_P(SampleFile, PartitionsAndChoices) {
 
 TEST_P(SampleFile, RunInIsSkipped) {
     SKIP_WITHOUT_SAMPLES();
-    const auto bytes = readWholeFile(MXFSamples::path(GetParam()));
+    const auto bytes = TestSupport::readBytes(MXFSamples::path(GetParam()));
     for (std::size_t runIn : {std::size_t{1}, std::size_t{MXFFile::maximumRunInSize}}) {
         Bytes shifted(runIn, 0x5a);
         shifted.insert(shifted.end(), bytes.begin(), bytes.end());

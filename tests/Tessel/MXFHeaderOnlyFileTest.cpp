@@ -12,11 +12,11 @@
 #include "Tessel/Metadata/SimpleElement.h"
 #include "Tessel/Metadata/Structural/StructuralMetadataKeys.h"
 #include "Tessel/Types/Unknown.h"
+#include "tests/support/ScratchFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,27 +37,6 @@ Bytes headerOnlyFileOf(Metadata::PartitionMetadata& partition) {
     MemoryDataSink sink(0, MemoryDataSink::Growth::Grow);
     MXF::writeHeaderOnlyFile(sink, partition);
     return sink.release();
-}
-
-// A new empty folder of its own (tests run in parallel), removed with its content.
-struct ScratchFolder {
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tessel-header-only-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        path = pattern;
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::filesystem::path path;
-};
-
-Bytes contentOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class HeaderOnlyFile : public ::testing::TestWithParam<MXFSamples::Sample> {};
@@ -103,7 +82,7 @@ std::optional<std::string> ffprobeErrors(const std::filesystem::path& path,
                          errors.string() + "'";
     if (std::system(command.c_str()) != 0)
         return std::nullopt;
-    const auto bytes = contentOf(errors);
+    const auto bytes = TestSupport::readBytes(errors.string());
     return std::regex_replace(std::string(bytes.begin(), bytes.end()), std::regex("@ 0x[0-9a-f]+"),
                               "@");
 }
@@ -114,8 +93,8 @@ TEST_P(HeaderOnlyFileOfTestData, FfprobeOpensItAsItOpensTheOriginal) {
     if (std::system("ffprobe -version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "no ffprobe";
     const std::filesystem::path original = std::string(TESSEL_TEST_DATA_DIR "/") + GetParam();
-    const ScratchFolder scratch;
-    const auto& folder = scratch.path;
+    const TestSupport::ScratchFolder scratch;
+    const std::filesystem::path folder = scratch.root();
     const auto path = folder / "header-only.mxf";
     MXF::writeHeaderOnlyFile(path.string(),
                              *MXF::readPartitionMetadataFromFile(original.string()).metadata);
@@ -131,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(TestData, HeaderOnlyFileOfTestData,
                          [](const auto& info) { return MXFSamples::testName(info.param); });
 
 TEST(HeaderOnlyFile, AFailedWriteLeavesTheTargetAsItWas) {
-    const ScratchFolder scratch;
-    const auto& folder = scratch.path;
+    const TestSupport::ScratchFolder scratch;
+    const std::filesystem::path folder = scratch.root();
     const auto path = folder / "existing.mxf";
     std::ofstream(path) << "old content";
 
@@ -146,7 +125,8 @@ TEST(HeaderOnlyFile, AFailedWriteLeavesTheTargetAsItWas) {
         std::make_unique<Types::Unknown>(Bytes(70000, 1)), false);
 
     EXPECT_THROW(MXF::writeHeaderOnlyFile(path.string(), partition), Exceptions::InvalidLength);
-    EXPECT_EQ(contentOf(path), Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
+    EXPECT_EQ(TestSupport::readBytes(path.string()),
+              Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
               1);

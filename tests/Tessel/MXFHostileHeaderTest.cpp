@@ -8,13 +8,12 @@
 #include "Tessel/MXF/PartitionReader.h"
 #include "Tessel/MXF/StandardDictionary.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
+#include "tests/support/ScratchFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -80,11 +79,6 @@ struct Case {
     int errorCode;
     const char* message;
 };
-
-Bytes readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST(HostileHeaderMetadata, EachFaultNamesItsOffset) {
     const std::vector<Case> cases = {
@@ -226,7 +220,8 @@ TEST(HostileHeaderMetadata, AnUndescribedSetIsAParsedGroupOnlyWhenItsItemsFillIt
 }
 
 TEST(HostileHeaderMetadata, AFileCutInsideItsHeaderMetadataNamesTheEnd) {
-    const auto whole = readWholeFile(TESSEL_TEST_DATA_DIR "/ffmpeg-op1a-h264-high-720p.mxf");
+    const auto whole =
+        TestSupport::readBytes(TESSEL_TEST_DATA_DIR "/ffmpeg-op1a-h264-high-720p.mxf");
     ASSERT_FALSE(whole.empty());
     const Bytes cut(whole.begin(), whole.begin() + 3000);
     try {

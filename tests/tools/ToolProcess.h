@@ -3,6 +3,8 @@
 // Runs the built mxfxml executable (or another program) as a child process and
 // collects what it printed.
 
+#include "tests/support/ScratchFiles.h"
+
 #include <string>
 #include <vector>
 
@@ -22,25 +24,9 @@ ToolRun runProgram(const std::string& program, const std::vector<std::string>& a
 // Runs the built mxfxml with `arguments`, as runProgram does.
 ToolRun runTool(const std::vector<std::string>& arguments, const std::string& standardInput = "");
 
-// A fresh empty folder under the system's temporary folder, removed with its content
-// when the object goes.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // `name` inside the folder.
-    std::string path(const std::string& name) const;
-    // The names of the folder's entries, sorted.
-    std::vector<std::string> entries() const;
-
-private:
-    std::string root_;
-};
-
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& content);
+// Scratch folders and whole files, shared with the other suites.
+using Tessel::TestSupport::readFile;
+using Tessel::TestSupport::ScratchFolder;
+using Tessel::TestSupport::writeFile;
 
 } // namespace mxfxml::testing
