@@ -6,7 +6,9 @@ namespace Tessel::Utils {
 
 namespace {
 
-bool isScalarValue(char32_t c) { return c <= 0x10ffff && (c < 0xd800 || c > 0xdfff); }
+bool isScalarValue(char32_t c) {
+    return c <= lastCodePoint && (c < firstHighSurrogate || c > lastSurrogate);
+}
 
 } // namespace
 
@@ -31,8 +33,7 @@ std::wstring stringToWstring(std::string_view utf8) {
             length = 4;
             c = lead & 0x07;
         } else {
-            TESSEL_THROW(Exceptions::InvalidFormat,
-                         L"invalid UTF-8 lead byte at offset " << i);
+            TESSEL_THROW(Exceptions::InvalidFormat, L"invalid UTF-8 lead byte at offset " << i);
         }
         if (utf8.size() - i < length)
             TESSEL_THROW(Exceptions::InvalidFormat, L"truncated UTF-8 sequence at offset " << i);

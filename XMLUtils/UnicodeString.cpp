@@ -10,19 +10,12 @@ namespace Tessel::XMLUtils {
 
 namespace {
 
-constexpr char32_t firstHighSurrogate = 0xd800;
-constexpr char32_t firstLowSurrogate = 0xdc00;
-constexpr char32_t lastSurrogate = 0xdfff;
-constexpr char32_t firstSupplementary = 0x10000;
-constexpr char32_t lastCodePoint = 0x10ffff;
-
-bool isHighSurrogate(char32_t unit) {
-    return unit >= firstHighSurrogate && unit < firstLowSurrogate;
-}
-
-bool isLowSurrogate(char32_t unit) {
-    return unit >= firstLowSurrogate && unit <= lastSurrogate;
-}
+using Utils::firstHighSurrogate;
+using Utils::firstSupplementary;
+using Utils::isHighSurrogate;
+using Utils::isLowSurrogate;
+using Utils::lastCodePoint;
+using Utils::lastSurrogate;
 
 // Code points in the usual U+XXXX notation, for error messages.
 struct CodePoint {
@@ -56,9 +49,7 @@ std::wstring decodeUtf16(std::u16string_view utf16, UnpairedSurrogate unpairedSu
         if (isHighSurrogate(unit) && position + 1 < utf16.size() &&
             isLowSurrogate(utf16[position + 1])) {
             const char32_t low = utf16[++position];
-            result.push_back(static_cast<wchar_t>(firstSupplementary +
-                                                  ((unit - firstHighSurrogate) << 10) +
-                                                  (low - firstLowSurrogate)));
+            result.push_back(static_cast<wchar_t>(Utils::combineSurrogates(unit, low)));
         } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
             result.push_back(unpairedSurrogate(unit, position));
         } else {
@@ -82,9 +73,9 @@ std::u16string utf32ToUtf16(std::wstring_view utf32) {
         if (value < firstSupplementary) {
             result.push_back(static_cast<char16_t>(value));
         } else {
-            const char32_t offset = value - firstSupplementary;
-            result.push_back(static_cast<char16_t>(firstHighSurrogate + (offset >> 10)));
-            result.push_back(static_cast<char16_t>(firstLowSurrogate + (offset & 0x3ff)));
+            const auto [high, low] = Utils::surrogatesOf(value);
+            result.push_back(high);
+            result.push_back(low);
         }
     }
     return result;
