@@ -7,9 +7,9 @@ target_compile_features(tessel_project_options INTERFACE cxx_std_17)
 target_compile_options(tessel_project_options INTERFACE
     "$<BUILD_INTERFACE:-Wall;-Wextra;-Wpedantic>"
     # Source locations in exceptions are relative to the repository root.
-    $<BUILD_INTERFACE:-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=>)
+    $<BUILD_INTERFACE:-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=>)
 target_include_directories(tessel_project_options INTERFACE
-    $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>)
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
 
 if(TESSEL_WERROR)
     target_compile_options(tessel_project_options INTERFACE $<BUILD_INTERFACE:-Werror>)

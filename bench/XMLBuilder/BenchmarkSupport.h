@@ -27,9 +27,9 @@ inline std::string grownFile(const std::string& size) {
            size + ".mxf";
 }
 
-// The 8,069-set sample, in $TESSEL_SAMPLES_DIR (default ../shared/samples).
+// The 8,069-set sample, in $TESSEL_SAMPLES_DIR (default tests/data/samples).
 inline std::string bigSample() {
-    return folderFromEnvironment("TESSEL_SAMPLES_DIR", "../shared/samples") +
+    return folderFromEnvironment("TESSEL_SAMPLES_DIR", "tests/data/samples") +
            "/bmx-as11op1a-mpeg2lg576i-seg4000.mxf";
 }
 

@@ -8,7 +8,7 @@
 // Run it from the repository root out of a release build:
 //   bench/XMLBuilder/WriterInputs.sh && build/rel/bench/xmlbuilder_bench --benchmark_filter=Read
 // The grown files are read from $TESSEL_BENCH_INPUTS (default build/rel/bench-inputs),
-// the sample from $TESSEL_SAMPLES_DIR (default ../shared/samples); a missing input is
+// the sample from $TESSEL_SAMPLES_DIR (default tests/data/samples); a missing input is
 // reported as an error of its benchmarks and the others still run.
 
 #include "Tessel/MXF/PartitionReader.h"

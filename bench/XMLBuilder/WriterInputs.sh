@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 folder=${1:-build/rel/bench-inputs}
 grow=../shared/tools/inflate_mxf_header.py
-source=../shared/samples/ffmpeg-op1a-mpeg2-pcm.mxf
+source=tests/data/samples/ffmpeg-op1a-mpeg2-pcm.mxf
 mkdir -p "$folder"
 # name, source clips per track, tracks
 for spec in "10k 98 100" "40k 398 100" "400k 4000 100" "1m 4000 250"; do

@@ -9,7 +9,7 @@
 #   BUILD_DIR  a build of this repository (default build/release); use an optimised,
 #              unsanitised build
 #   RUNS       runs per command (default 5)
-# Environment: SAMPLES (default ../shared/samples), GROWER (default
+# Environment: SAMPLES (default tests/data/samples), GROWER (default
 # ../shared/tools/inflate_mxf_header.py), WORK (scratch folder, default a new one
 # under /tmp, removed at the end).
 set -euo pipefail
@@ -17,7 +17,7 @@ set -euo pipefail
 repository=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$repository/build/release}
 runs=${2:-5}
-samples=${SAMPLES:-$repository/../shared/samples}
+samples=${SAMPLES:-$repository/tests/data/samples}
 grower=${GROWER:-$repository/../shared/tools/inflate_mxf_header.py}
 tool=$build/tools/mxfxml
 

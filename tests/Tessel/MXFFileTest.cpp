@@ -39,7 +39,6 @@ std::string messageOf(const std::function<void()>& action) {
 class SampleFile : public ::testing::TestWithParam<MXFSamples::Sample> {};
 
 TEST_P(SampleFile, HeaderPartitionAndHeaderMetadataAreFound) {
-    SKIP_WITHOUT_SAMPLES();
     const auto& sample = GetParam();
     const auto file = MXFFile::open(MXFSamples::path(sample));
     const auto& header = file.headerPartition();
@@ -81,7 +80,6 @@ TEST_P(SampleFile, HeaderPartitionAndHeaderMetadataAreFound) {
 }
 
 TEST_P(SampleFile, PartitionsAndChoices) {
-    SKIP_WITHOUT_SAMPLES();
     const auto& sample = GetParam();
     const auto file = MXFFile::open(MXFSamples::path(sample));
     const auto partitions = file.partitions();
@@ -102,7 +100,6 @@ TEST_P(SampleFile, PartitionsAndChoices) {
 }
 
 TEST_P(SampleFile, RunInIsSkipped) {
-    SKIP_WITHOUT_SAMPLES();
     const auto bytes = TestSupport::readBytes(MXFSamples::path(GetParam()));
     for (std::size_t runIn : {std::size_t{1}, std::size_t{MXFFile::maximumRunInSize}}) {
         Bytes shifted(runIn, 0x5a);

@@ -42,7 +42,6 @@ Bytes headerOnlyFileOf(Metadata::PartitionMetadata& partition) {
 class HeaderOnlyFile : public ::testing::TestWithParam<MXFSamples::Sample> {};
 
 TEST_P(HeaderOnlyFile, HoldsTheSamplesHeaderMetadataInFramedPartitions) {
-    SKIP_WITHOUT_SAMPLES();
     const auto original = MXF::readPartitionMetadataFromFile(MXFSamples::path(GetParam()));
     const auto bytes = headerOnlyFileOf(*original.metadata);
 
@@ -92,7 +91,7 @@ class HeaderOnlyFileOfTestData : public ::testing::TestWithParam<const char*> {}
 TEST_P(HeaderOnlyFileOfTestData, FfprobeOpensItAsItOpensTheOriginal) {
     if (std::system("ffprobe -version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "no ffprobe";
-    const std::filesystem::path original = std::string(TESSEL_TEST_DATA_DIR "/") + GetParam();
+    const std::filesystem::path original = std::string(TESSEL_TEST_DATA_DIR "/samples/") + GetParam();
     const TestSupport::ScratchFolder scratch;
     const std::filesystem::path folder = scratch.root();
     const auto path = folder / "header-only.mxf";

@@ -221,7 +221,7 @@ TEST(HostileHeaderMetadata, AnUndescribedSetIsAParsedGroupOnlyWhenItsItemsFillIt
 
 TEST(HostileHeaderMetadata, AFileCutInsideItsHeaderMetadataNamesTheEnd) {
     const auto whole =
-        TestSupport::readBytes(TESSEL_TEST_DATA_DIR "/ffmpeg-op1a-h264-high-720p.mxf");
+        TestSupport::readBytes(TESSEL_TEST_DATA_DIR "/samples/ffmpeg-op1a-h264-high-720p.mxf");
     ASSERT_FALSE(whole.empty());
     const Bytes cut(whole.begin(), whole.begin() + 3000);
     try {

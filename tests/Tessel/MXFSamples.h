@@ -56,10 +56,3 @@ inline std::string testName(std::string name) {
 }
 
 } // namespace MXFSamples
-
-// Skips the running test, with a message, when the samples folder is absent.
-#define SKIP_WITHOUT_SAMPLES()                                                                     \
-    do {                                                                                           \
-        if (!std::filesystem::is_directory(TESSEL_SAMPLES_DIR))                                    \
-            GTEST_SKIP() << "no MXF samples in " TESSEL_SAMPLES_DIR;                               \
-    } while (false)

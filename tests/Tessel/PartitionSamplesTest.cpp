@@ -21,7 +21,6 @@ using namespace Tessel;
 class PartitionSamples : public ::testing::TestWithParam<MXFSamples::Sample> {};
 
 TEST_P(PartitionSamples, EverySetIsIndexedOrderedOnceAndSerializable) {
-    SKIP_WITHOUT_SAMPLES();
     const auto read = MXF::readPartitionMetadataFromFile(MXFSamples::path(GetParam()));
     const Metadata::PartitionMetadata& partition = *read.metadata;
     ASSERT_GT(partition.size(), 0u);

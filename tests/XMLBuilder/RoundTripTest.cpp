@@ -119,7 +119,6 @@ INSTANTIATE_TEST_SUITE_P(Reader, GoldenDocumentRoundTrip,
 class SampleRoundTrip : public ::testing::TestWithParam<std::tuple<MXFSamples::Sample, bool>> {};
 
 TEST_P(SampleRoundTrip, KeepsTheDocumentAndTheSets) {
-    SKIP_WITHOUT_SAMPLES();
     const auto& [sample, nested] = GetParam();
     MXF::ReadPartition file = MXF::readPartitionMetadataFromFile(MXFSamples::path(sample));
     checkRoundTrip(*file.metadata, nested);

@@ -32,9 +32,6 @@ std::vector<SampleFile> sampleFiles() {
     std::vector<SampleFile> files;
     for (const auto& sample : MXFSamples::all())
         files.push_back({MXFSamples::testName(sample.name), MXFSamples::path(sample)});
-    for (const char* name : {"ffmpeg-op1a-h264-high-720p.mxf", "bmx-avid-opatom-dnxhd36_a1.mxf"})
-        files.push_back({"tests_data_" + MXFSamples::testName(name),
-                         std::string(TESSEL_TEST_DATA_DIR) + "/" + name});
     return files;
 }
 

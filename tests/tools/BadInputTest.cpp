@@ -18,7 +18,7 @@ using testing::ScratchFolder;
 using ::testing::StartsWith;
 using testing::writeFile;
 
-const std::string smallSample = TESSEL_TEST_DATA_DIR "/ffmpeg-op1a-h264-high-720p.mxf";
+const std::string smallSample = TESSEL_TEST_DATA_DIR "/samples/ffmpeg-op1a-h264-high-720p.mxf";
 
 TEST(BadInput, EachIsOneLineNamingTheFileAndStatusOne) {
     const ScratchFolder folder;

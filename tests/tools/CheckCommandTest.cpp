@@ -13,7 +13,7 @@ using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using testing::runTool;
 
-const std::string h264File = TESSEL_TEST_DATA_DIR "/ffmpeg-op1a-h264-high-720p.mxf";
+const std::string h264File = TESSEL_TEST_DATA_DIR "/samples/ffmpeg-op1a-h264-high-720p.mxf";
 
 TEST(CheckCommand, ReportsBothFormsOfAFileThatSurvivesTheTrip) {
     for (const std::vector<std::string>& words :

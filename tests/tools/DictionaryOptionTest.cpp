@@ -79,7 +79,7 @@ TEST(DictionaryOption, NamesTheFileThatCannotBeUsed) {
 
 TEST(DictionaryOption, EveryCommandTakesItAndNamesTheFileThatCannotBeUsed) {
     const ScratchFolder folder;
-    const std::string sample = TESSEL_TEST_DATA_DIR "/ffmpeg-op1a-h264-high-720p.mxf";
+    const std::string sample = TESSEL_TEST_DATA_DIR "/samples/ffmpeg-op1a-h264-high-720p.mxf";
     const std::string acme = folder.path("acme.dict");
     const std::string broken = folder.path("broken.dict");
     const std::string document = folder.path("document.xml");

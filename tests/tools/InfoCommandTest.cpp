@@ -14,8 +14,8 @@ using mxfxml::testing::runTool;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-const std::string h264File = TESSEL_TEST_DATA_DIR "/ffmpeg-op1a-h264-high-720p.mxf";
-const std::string avidFile = TESSEL_TEST_DATA_DIR "/bmx-avid-opatom-dnxhd36_a1.mxf";
+const std::string h264File = TESSEL_TEST_DATA_DIR "/samples/ffmpeg-op1a-h264-high-720p.mxf";
+const std::string avidFile = TESSEL_TEST_DATA_DIR "/samples/bmx-avid-opatom-dnxhd36_a1.mxf";
 
 TEST(InfoCommand, PrintsThePartitionPackAndTheSetsAsText) {
     const auto run = runTool({"info", h264File});

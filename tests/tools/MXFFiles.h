@@ -1,7 +1,7 @@
 #pragma once
 
-// The real MXF files the end-to-end tests run on: those of the samples folder (when it
-// is present) and of tests/data, with test names made from their file names.
+// The real MXF files the end-to-end tests run on: those of the samples folder, with test
+// names made from their file names.
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,9 @@ namespace mxfxml::testing {
 
 inline std::vector<std::string> mxfFiles() {
     std::vector<std::string> files;
-    for (const char* folder : {TESSEL_SAMPLES_DIR, TESSEL_TEST_DATA_DIR}) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-            if (entry.path().extension() == ".mxf")
-                files.push_back(entry.path().string());
-        }
+    for (const auto& entry : std::filesystem::directory_iterator(TESSEL_SAMPLES_DIR)) {
+        if (entry.path().extension() == ".mxf")
+            files.push_back(entry.path().string());
     }
     std::sort(files.begin(), files.end());
     return files;

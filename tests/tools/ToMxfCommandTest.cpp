@@ -17,7 +17,7 @@ using testing::ScratchFolder;
 using ::testing::StartsWith;
 using testing::writeFile;
 
-const std::string sample = TESSEL_TEST_DATA_DIR "/ffmpeg-op1a-h264-high-720p.mxf";
+const std::string sample = TESSEL_TEST_DATA_DIR "/samples/ffmpeg-op1a-h264-high-720p.mxf";
 const std::string headerPartitionKey("\x06\x0e\x2b\x34\x02\x05\x01\x01\x0d\x01\x02\x01\x01\x02",
                                      14);
 const std::string primerPackKey("\x06\x0e\x2b\x34\x02\x05\x01\x01\x0d\x01\x02\x01\x01\x05\x01", 15);

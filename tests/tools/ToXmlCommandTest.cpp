@@ -28,7 +28,7 @@ using testing::runTool;
 using testing::ScratchFolder;
 using ::testing::StartsWith;
 
-const std::string sample = TESSEL_TEST_DATA_DIR "/ffmpeg-op1a-h264-high-720p.mxf";
+const std::string sample = TESSEL_TEST_DATA_DIR "/samples/ffmpeg-op1a-h264-high-720p.mxf";
 const std::wstring contentStorage = L"ad.ab.44.24.2f.25.4d.c7.92.ff.00.0d.00.00.00.00";
 
 // Parses the bytes of a document; layout text between elements removed.
