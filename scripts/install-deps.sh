@@ -8,6 +8,8 @@ packages=(
   libxerces-c-dev uuid-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   valgrind python3 ffmpeg
+  python3-dev pybind11-dev python3-dask python3-distributed python3-pandas
+  libxerces-c-samples libxml2-utils xmlstarlet jq mediainfo clang-format clang-tidy
 )
 
 sudo_cmd=()
