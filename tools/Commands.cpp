@@ -1,6 +1,7 @@
 #include "tools/Commands.h"
 
 #include "tools/commands/CheckCommand.h"
+#include "tools/commands/DiffCommand.h"
 #include "tools/commands/InfoCommand.h"
 #include "tools/commands/ToMxfCommand.h"
 #include "tools/commands/ToXmlCommand.h"
@@ -9,10 +10,7 @@ namespace mxfxml {
 
 const std::vector<const Command*>& commands() {
     static const std::vector<const Command*> all = {
-        &infoCommand,
-        &toXmlCommand,
-        &toMxfCommand,
-        &checkCommand,
+        &infoCommand, &toXmlCommand, &toMxfCommand, &checkCommand, &diffCommand,
     };
     return all;
 }

@@ -13,6 +13,7 @@
 #include "Tessel/Utils.h"
 #include "tools/metadata/ElementText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <unordered_set>
@@ -187,7 +188,8 @@ private:
 
     TargetName targetNames() const {
         return [this](const MetadataSet* target, const std::string& uuid) {
-            return target != nullptr ? options_.nameOf(*target) : "no set (dangling " + uuid + ")";
+            return target != nullptr ? options_.targetNameOf(*target)
+                                     : "no set (dangling " + uuid + ")";
         };
     }
 
@@ -244,7 +246,7 @@ private:
             return;
         }
         const Bytes copyBytes = valueBytes(*copy);
-        if (copyBytes == originalBytes)
+        if (copyBytes == originalBytes || sameRawReferences(original, originalBytes, copyBytes))
             return;
         if (excuse && isCutAtNul(original, originalBytes, copyBytes))
             loss(terminatorLoss);
@@ -256,6 +258,49 @@ private:
         else
             record(DifferenceKind::Changed, where, &original, copy,
                    hexadecimal(copyBytes) + " instead of " + hexadecimal(originalBytes));
+    }
+
+    // Raw bytes of an undescribed property that hold the InstanceUIDs of paired sets:
+    // one UUID, or an array or batch of them (count, item size 16, UUIDs).
+    bool sameRawReferences(const Element& original, const Bytes& originalBytes,
+                           const Bytes& copyBytes) const {
+        constexpr std::size_t uuidSize = 16;
+        if (original.dataType() != Types::Identifiers::Identifier::Unknown ||
+            originalBytes.size() != copyBytes.size())
+            return false;
+        std::size_t first = 0;
+        if (originalBytes.size() != uuidSize) {
+            const Bytes header(originalBytes.begin(), originalBytes.begin() + 8);
+            if (originalBytes.size() < 8 ||
+                !std::equal(header.begin(), header.end(), copyBytes.begin()) ||
+                readUInt32(originalBytes, 4) != uuidSize ||
+                std::uint64_t{readUInt32(originalBytes, 0)} * uuidSize + 8 != originalBytes.size())
+                return false;
+            first = 8;
+        }
+        for (std::size_t offset = first; offset < originalBytes.size(); offset += uuidSize) {
+            if (std::equal(originalBytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                           originalBytes.begin() + static_cast<std::ptrdiff_t>(offset + uuidSize),
+                           copyBytes.begin() + static_cast<std::ptrdiff_t>(offset)))
+                continue;
+            const MetadataSet* target = original_.findByInstanceUID(uuidAt(originalBytes, offset));
+            const MetadataSet* copyTarget = copy_.findByInstanceUID(uuidAt(copyBytes, offset));
+            if (target == nullptr || copyTarget == nullptr ||
+                pairing_.pairOf(*target) != copyTarget)
+                return false;
+        }
+        return true;
+    }
+
+    static std::uint32_t readUInt32(const Bytes& bytes, std::size_t offset) {
+        return std::uint32_t{bytes[offset]} << 24 | std::uint32_t{bytes[offset + 1]} << 16 |
+               std::uint32_t{bytes[offset + 2]} << 8 | bytes[offset + 3];
+    }
+
+    static Types::UUID uuidAt(const Bytes& bytes, std::size_t offset) {
+        Types::UUID::Bytes uuid{};
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), uuid.size(), uuid.begin());
+        return Types::UUID(uuid);
     }
 
     // A UTF16 value (alone or in a collection), which does not come back when it is
@@ -382,9 +427,13 @@ DarkSets darkSetsOf(const PartitionMetadata& partition) {
     return darkSets;
 }
 
-void addDarkParsedSets(const PartitionMetadata& partition, DarkSets& darkSets) {
+using SetsCompared = std::unordered_set<const MetadataSet*>;
+
+// The dark parsed sets of `partition` but those compared as sets.
+void addDarkParsedSets(const PartitionMetadata& partition, const SetsCompared& compared,
+                       DarkSets& darkSets) {
     for (const MetadataSet* set : partition) {
-        if (set->metaMetadataSet() != nullptr)
+        if (set->metaMetadataSet() != nullptr || compared.count(set) != 0)
             continue;
         DataIO::Memory::MemoryDataSink sink(set->serializedSize(false));
         set->serialize(sink, partition.partitionDictionary(), false);
@@ -392,9 +441,9 @@ void addDarkParsedSets(const PartitionMetadata& partition, DarkSets& darkSets) {
     }
 }
 
-DarkSets allDarkSetsOf(const PartitionMetadata& partition) {
+DarkSets allDarkSetsOf(const PartitionMetadata& partition, const SetsCompared& compared) {
     DarkSets darkSets = darkSetsOf(partition);
-    addDarkParsedSets(partition, darkSets);
+    addDarkParsedSets(partition, compared, darkSets);
     return darkSets;
 }
 
@@ -408,13 +457,14 @@ void darkSetDifference(Findings& findings, DifferenceKind kind, const DarkSets::
 }
 
 void compareDarkSets(const PartitionMetadata& original, const PartitionMetadata& copy,
-                     bool excuseLosses, Findings& findings) {
-    DarkSets originalSets = allDarkSetsOf(original);
-    for (const auto& [set, copyCount] : allDarkSetsOf(copy)) {
+                     const SetsCompared& compared, bool excuseLosses, Findings& findings) {
+    DarkSets originalSets = allDarkSetsOf(original, compared);
+    DarkSets added; // of keys and values the original lacks
+    for (const auto& [set, copyCount] : allDarkSetsOf(copy, compared)) {
         const auto found = originalSets.find(set);
         const std::size_t originalCount = found == originalSets.end() ? 0 : found->second;
         if (originalCount == 0)
-            darkSetDifference(findings, DifferenceKind::Added, set, "unexpected");
+            added[set] = copyCount;
         else if (copyCount > originalCount && excuseLosses)
             findings.loss(repeatedDarkSetLoss);
         else if (copyCount > originalCount)
@@ -428,8 +478,33 @@ void compareDarkSets(const PartitionMetadata& original, const PartitionMetadata&
         if (found != originalSets.end())
             originalSets.erase(found);
     }
-    for (const auto& [set, count] : originalSets)
-        darkSetDifference(findings, DifferenceKind::Removed, set, "not read back");
+    // A dark set of a key only one side has, against one of the same key only the other
+    // has: one changed value rather than one removed and one added.
+    std::map<MetaMetadata::LabelBytes, std::vector<const Bytes*>> addedByKey;
+    for (const auto& [set, count] : added)
+        for (std::size_t index = 0; index < count; ++index)
+            addedByKey[set.first].push_back(&set.second);
+    for (const auto& [set, count] : originalSets) {
+        for (std::size_t index = 0; index < count; ++index) {
+            auto& candidates = addedByKey[set.first];
+            if (candidates.empty()) {
+                darkSetDifference(findings, DifferenceKind::Removed, set, "not read back");
+                continue;
+            }
+            Difference difference;
+            difference.kind = DifferenceKind::Changed;
+            difference.set = "dark set " + narrow(KLV::Key(set.first).toString());
+            difference.before = hexadecimal(set.second);
+            difference.after = hexadecimal(*candidates.front());
+            difference.message = difference.after + " instead of " + difference.before;
+            candidates.erase(candidates.begin());
+            findings.difference(std::move(difference));
+        }
+    }
+    for (const auto& [key, candidates] : addedByKey)
+        for (std::size_t index = 0; index < candidates.size(); ++index)
+            darkSetDifference(findings, DifferenceKind::Added, {key, *candidates[index]},
+                              "unexpected");
 }
 
 void setDifference(Findings& findings, DifferenceKind kind, const std::string& set,
@@ -448,13 +523,22 @@ void compareSets(const PartitionMetadata& original, const PartitionMetadata& cop
     ComparisonOptions options = given;
     if (!options.nameOf)
         options.nameOf = [](const MetadataSet& set) { return describe(set); };
+    if (!options.targetNameOf)
+        options.targetNameOf = options.nameOf;
     SetComparison comparison(original, copy, pairing, options, findings);
     std::unordered_set<const MetadataSet*> compared;
     std::size_t unpairable = 0; // sets without InstanceUID, which their copies cannot meet
+    std::unordered_set<const MetadataSet*> comparedDark; // dark parsed sets paired as sets
     for (const MetadataSet* set : original) {
-        if (set->metaMetadataSet() == nullptr)
-            continue;
         const MetadataSet* copySet = pairing.pairOf(*set);
+        if (set->metaMetadataSet() == nullptr) {
+            if (copySet != nullptr && copySet->metaMetadataSet() == nullptr) {
+                comparison.compare(*set, *copySet);
+                comparedDark.insert(set);
+                comparedDark.insert(copySet);
+            }
+            continue;
+        }
         if (copySet == nullptr && !set->hasInstanceUID() && options.excuseLosses) {
             findings.loss(noInstanceUIDLoss);
             ++unpairable;
@@ -476,7 +560,7 @@ void compareSets(const PartitionMetadata& original, const PartitionMetadata& cop
         for (const MetadataSet* set : unexpected)
             setDifference(findings, DifferenceKind::Added, options.nameOf(*set), "unexpected set");
     }
-    compareDarkSets(original, copy, options.excuseLosses, findings);
+    compareDarkSets(original, copy, comparedDark, options.excuseLosses, findings);
 }
 
 void comparePartitions(const PartitionMetadata& original, const PartitionMetadata& copy,

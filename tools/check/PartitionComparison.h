@@ -26,6 +26,8 @@ struct ComparisonOptions {
     // How a set of either side is named in the findings; by default "set <name>
     // <InstanceUID>".
     std::function<std::string(const MetadataSet&)> nameOf;
+    // How the target of a reference is named in a value; by default as nameOf.
+    std::function<std::string(const MetadataSet&)> targetNameOf;
 };
 
 // Compares every described set of `first` with the set of `second` that `pairing`

@@ -74,7 +74,7 @@ std::vector<std::string> entryKeys(const std::vector<const MetadataSet*>& target
 }
 
 // A path segment: the set's name, with what tells it apart from its siblings.
-std::string segmentOf(const MetadataSet& set, bool inList, std::size_t position) {
+std::string placeSegment(const MetadataSet& set, bool inList, std::size_t position) {
     std::string segment = setName(set);
     if (const auto trackID = propertyText(set, L"TrackID"))
         return segment + "[" + *trackID + "]";
@@ -132,6 +132,25 @@ StructuralPairing::StructuralPairing(const PartitionMetadata& first,
     const MetadataSet* secondRoot = firstPreface(second);
     if (firstRoot != nullptr && secondRoot != nullptr)
         pairByStructure(*firstRoot, *secondRoot);
+    pairOrphans(first, second);
+}
+
+void StructuralPairing::pairOrphans(const PartitionMetadata& first,
+                                    const PartitionMetadata& second) {
+    std::map<Tessel::MetaMetadata::LabelBytes, std::vector<const MetadataSet*>> secondOrphans;
+    for (const MetadataSet* set : second) {
+        if (places_.count(set) == 0 && !isPaired(*set))
+            secondOrphans[Tessel::MetaMetadata::versionless(set->key().bytes())].push_back(set);
+    }
+    std::map<Tessel::MetaMetadata::LabelBytes, std::size_t> next;
+    for (const MetadataSet* set : first) {
+        if (places_.count(set) != 0 || pairOf(*set) != nullptr)
+            continue;
+        const auto kind = Tessel::MetaMetadata::versionless(set->key().bytes());
+        const auto found = secondOrphans.find(kind);
+        if (found != secondOrphans.end() && next[kind] < found->second.size())
+            pair(*set, *found->second[next[kind]++]);
+    }
 }
 
 const MetadataSet* StructuralPairing::pairOf(const MetadataSet& first) const {
@@ -163,7 +182,8 @@ void StructuralPairing::placeTree(const PartitionMetadata& partition) {
             for (std::size_t index = 0; index < references.targets.size(); ++index) {
                 const MetadataSet* target = references.targets[index];
                 if (target != nullptr &&
-                    places_.emplace(target, Place{set, segmentOf(*target, inList, index)}).second)
+                    places_.emplace(target, Place{set, placeSegment(*target, inList, index)})
+                        .second)
                     pending.push_back(target);
             }
         }
@@ -211,18 +231,43 @@ void StructuralPairing::pairByStructure(const MetadataSet& firstRoot,
             std::map<std::string, std::vector<std::size_t>> secondByKey;
             for (std::size_t index = secondKeys.size(); index-- > 0;)
                 secondByKey[secondKeys[index]].push_back(index);
+            std::vector<bool> secondUsed(secondKeys.size(), false);
+            std::vector<std::size_t> firstLeft;
             for (std::size_t index = 0; index < firstKeys.size(); ++index) {
                 auto found = secondByKey.find(firstKeys[index]);
-                if (references.targets[index] == nullptr || found == secondByKey.end() ||
-                    found->second.empty())
+                if (references.targets[index] == nullptr)
                     continue;
+                if (found == secondByKey.end() || found->second.empty()) {
+                    firstLeft.push_back(index);
+                    continue;
+                }
+                secondUsed[found->second.back()] = true;
                 const MetadataSet* other = match->targets[found->second.back()];
                 found->second.pop_back();
                 if (other != nullptr)
                     visit(*references.targets[index], *other);
             }
+            // Entries that agree on nothing: the first left of a kind with the first
+            // left of that kind on the other side, so that a changed PackageUID shows
+            // as a changed property rather than a package removed and one added.
+            std::size_t next = 0;
+            for (const std::size_t index : firstLeft) {
+                while (next < secondUsed.size() &&
+                       (secondUsed[next] || match->targets[next] == nullptr ||
+                        !sameKind(*references.targets[index], *match->targets[next])))
+                    ++next;
+                if (next == secondUsed.size())
+                    break;
+                secondUsed[next] = true;
+                visit(*references.targets[index], *match->targets[next]);
+            }
         }
     }
+}
+
+std::string StructuralPairing::segmentOf(const MetadataSet& set) const {
+    const auto found = places_.find(&set);
+    return found != places_.end() ? found->second.segment : pathOf(set);
 }
 
 std::string StructuralPairing::pathOf(const MetadataSet& set) const {

@@ -58,6 +58,8 @@ public:
     // The set's path from the Preface of its partition, or "Name[InstanceUID]" for a set
     // the Preface's tree does not reach.
     std::string pathOf(const MetadataSet& set) const;
+    // The last segment of that path ("Track[2]").
+    std::string segmentOf(const MetadataSet& set) const;
 
 private:
     struct Place {
@@ -67,6 +69,7 @@ private:
     void placeTree(const PartitionMetadata& partition);
     void pairByInstanceUID(const PartitionMetadata& first, const PartitionMetadata& second);
     void pairByStructure(const MetadataSet& first, const MetadataSet& second);
+    void pairOrphans(const PartitionMetadata& first, const PartitionMetadata& second);
     bool pair(const MetadataSet& first, const MetadataSet& second);
 
     std::unordered_map<const MetadataSet*, const MetadataSet*> pairs_;

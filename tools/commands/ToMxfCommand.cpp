@@ -4,40 +4,18 @@
 #include "Tessel/MXF/HeaderOnlyFileWriter.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
 #include "Tessel/Metadata/Structural/StructuralMetadataKeys.h"
-#include "Tessel/Utils.h"
-#include "XMLBuilder/XML2Partition.h"
 #include "tools/DictionaryOption.h"
-#include "tools/InputFile.h"
+#include "tools/DocumentInput.h"
 #include "tools/OutputFile.h"
 #include "tools/ToolErrors.h"
 
-#include <cstdint>
-#include <limits>
 #include <string>
-#include <vector>
 
 namespace mxfxml {
 
 namespace {
 
 using namespace Tessel;
-
-// Reads the document at `path` ("-": standard input) into `partition`.
-void readDocument(const std::string& path, Metadata::PartitionMetadata& partition) {
-    if (!isStandardStream(path)) {
-        XML2Partition::getPartitionMetadataFromFile(Utils::stringToWstring(path).c_str(),
-                                                    &partition);
-        return;
-    }
-    const std::vector<std::uint8_t> bytes = readWholeInput(path);
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
-        throw FileError(path, "a document of " + std::to_string(bytes.size()) +
-                                  " bytes is beyond the reader's limit of 4 GiB");
-    static const std::uint8_t noBytes = 0;
-    XML2Partition::getPartitionMetadataFromBuffer(bytes.empty() ? &noBytes : bytes.data(),
-                                                  static_cast<std::uint32_t>(bytes.size()),
-                                                  &partition);
-}
 
 int runToMxf(const Arguments& arguments) {
     const auto outputPath = arguments.value("output");
