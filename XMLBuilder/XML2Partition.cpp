@@ -134,8 +134,8 @@ void XML2PartitionImpl::createDarkMetadataSet(
 
     const xercesc::DOMNode* attrBER = findAttribute(*element, "groups:BEROctetCount");
     TESSEL_ASSERT(attrBER != 0);
-    const auto berOctetCount =
-        static_cast<std::uint8_t>(Tessel::XMLBuilder::readIntLenient(retrieveNodeValue(attrBER)));
+    const auto berOctetCount = static_cast<std::uint8_t>(Tessel::XMLBuilder::readSignedDecimal(
+        retrieveNodeValue(attrBER), 1, 9, L"groups:BEROctetCount"));
 
     const std::wstring value = retrieveNodeValue(element);
     checkDarkMetadataSetValue(value, Tessel::Utils::wstringToString(keyText));
