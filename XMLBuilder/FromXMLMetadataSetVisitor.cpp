@@ -166,7 +166,7 @@ FromXMLMetadataSetVisitor::namespaceURIInScope(const std::u16string& prefix) {
 
 void FromXMLMetadataSetVisitor::processSingleExtensionElement(
     Metadata::MetadataSet& set, xercesc::DOMNode* node, xercesc::DOMDocument* document,
-    MetaMetadata::Dictionary* dictionary) {
+    const MetaMetadata::Dictionary* dictionary) {
     const std::wstring name = XMLUtils::xmlStringToString(node->getNodeName());
     const std::wstring namespaceURI =
         XMLBuilder::getPrefixNamespaceURI(document, XMLBuilder::getPrefix(name));

@@ -53,7 +53,7 @@ public:
     // visit does.
     void processSingleExtensionElement(Metadata::MetadataSet& set, xercesc::DOMNode* node,
                                        xercesc::DOMDocument* document,
-                                       MetaMetadata::Dictionary* dictionary);
+                                       const MetaMetadata::Dictionary* dictionary);
 
 private:
     // The namespace URI that `prefix` has in scope at the set element, or none; looked
