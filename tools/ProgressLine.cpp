@@ -33,10 +33,12 @@ double ProgressLine::elapsedSeconds() const {
 
 void ProgressLine::show(const std::string& text) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (!enabled_ || std::chrono::steady_clock::now() - start_ < quietStart)
+    if (!enabled_ || std::chrono::steady_clock::now() - start_ < quietStart ||
+        (drawn_ && text == shown_))
         return;
     err_ << eraseLine << text << std::flush;
     drawn_ = true;
+    shown_ = text;
 }
 
 void ProgressLine::erase() {

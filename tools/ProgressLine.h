@@ -40,6 +40,7 @@ private:
     std::ostream& err_;
     bool enabled_;
     bool drawn_ = false;
+    std::string shown_;
     std::chrono::steady_clock::time_point start_;
     std::mutex mutex_;
 };
