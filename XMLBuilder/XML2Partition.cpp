@@ -118,8 +118,8 @@ void XML2PartitionImpl::createDarkMetadataSet(NodeId element) {
     };
     const std::wstring keyText = attributeText(u"Key", L"attrKey != 0");
     const Tessel::KLV::Key key(keyText, Tessel::Types::DottedHexadecimal);
-    const auto berOctetCount = static_cast<std::uint8_t>(
-        Tessel::XMLBuilder::readIntLenient(attributeText(u"BEROctetCount", L"attrBER != 0")));
+    const auto berOctetCount = static_cast<std::uint8_t>(Tessel::XMLBuilder::readSignedDecimal(
+        attributeText(u"BEROctetCount", L"attrBER != 0"), 1, 9, L"groups:BEROctetCount"));
 
     const std::wstring value = context_.text(element);
     checkDarkMetadataSetValue(value, Tessel::Utils::wstringToString(keyText));
