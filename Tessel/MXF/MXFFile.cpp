@@ -3,7 +3,6 @@
 #include "Tessel/Exceptions.h"
 #include "Tessel/KLV/BER.h"
 #include "Tessel/MXF/OffsetContext.h"
-#include "Tessel/MXF/RandomIndexPack.h"
 
 #include <algorithm>
 #include <sstream>
@@ -95,7 +94,7 @@ PartitionPack MXFFile::readPartitionPackAt(std::uint64_t partitionOffset) const 
     return pack;
 }
 
-std::optional<std::vector<PartitionPack>> MXFFile::partitionsFromRandomIndexPack() const {
+std::optional<RandomIndex> MXFFile::randomIndexPack() const {
     const auto size = input_.size();
     if (size - runInSize_ < header_.packSize + randomIndexPackLengthSize)
         return std::nullopt;
@@ -114,7 +113,6 @@ std::optional<std::vector<PartitionPack>> MXFFile::partitionsFromRandomIndexPack
     std::copy_n(keyBytes, key.size(), key.begin());
     if (!isRandomIndexPackKey(KLV::Key(key)))
         return std::nullopt;
-
     const auto header = readKLVHeader(packOffset);
     if (header.totalSize() != packSize)
         TESSEL_THROW(Exceptions::InvalidLength,
@@ -122,7 +120,16 @@ std::optional<std::vector<PartitionPack>> MXFFile::partitionsFromRandomIndexPack
                          << packOffset << L": its KLV holds " << header.totalSize()
                          << L" bytes, its overall length says " << packSize);
     const auto value = input_.readBytes(packOffset + 16 + header.berOctetCount, header.length);
-    const auto entries = decodeRandomIndexPack(value.data(), value.size(), packOffset, packSize);
+    return RandomIndex{packOffset,
+                       decodeRandomIndexPack(value.data(), value.size(), packOffset, packSize)};
+}
+
+std::optional<std::vector<PartitionPack>> MXFFile::partitionsFromRandomIndexPack() const {
+    const auto index = randomIndexPack();
+    if (!index)
+        return std::nullopt;
+    const auto packOffset = index->fileOffset;
+    const auto& entries = index->entries;
     std::vector<PartitionPack> partitions;
     partitions.reserve(entries.size());
     for (const auto& entry : entries) {
@@ -222,7 +229,7 @@ PartitionPack MXFFile::choosePartition(const PartitionChoice& choice) const {
     return header_;
 }
 
-HeaderMetadataBytes MXFFile::readHeaderMetadata(const PartitionPack& pack) const {
+std::uint64_t MXFFile::headerMetadataOffset(const PartitionPack& pack) const {
     if (pack.headerByteCount == 0)
         TESSEL_THROW(Exceptions::InvalidFormat,
                      L"the " << partitionKindName(pack.kind) << L" partition at offset "
@@ -237,6 +244,11 @@ HeaderMetadataBytes MXFFile::readHeaderMetadata(const PartitionPack& pack) const
         TESSEL_THROW(Exceptions::InvalidFormat, L"expected the primer pack at offset "
                                                     << offset << L", found key "
                                                     << klv.key.toString());
+    return offset;
+}
+
+HeaderMetadataBytes MXFFile::readHeaderMetadata(const PartitionPack& pack) const {
+    const auto offset = headerMetadataOffset(pack);
     if (pack.headerByteCount > input_.size() - offset)
         TESSEL_THROW(Exceptions::InvalidLength, L"header metadata of "
                                                     << pack.headerByteCount << L" bytes at offset "
