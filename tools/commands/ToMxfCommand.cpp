@@ -4,17 +4,12 @@
 #include "Tessel/MXF/HeaderOnlyFileWriter.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
 #include "Tessel/Metadata/Structural/StructuralMetadataKeys.h"
-#include "Tessel/Utils.h"
-#include "XMLBuilder/XML2Partition.h"
 #include "tools/DictionaryOption.h"
-#include "tools/InputFile.h"
 #include "tools/OutputFile.h"
 #include "tools/ToolErrors.h"
+#include "tools/XMLDocumentInput.h"
 
-#include <cstdint>
-#include <limits>
 #include <string>
-#include <vector>
 
 namespace mxfxml {
 
@@ -22,29 +17,12 @@ namespace {
 
 using namespace Tessel;
 
-// Reads the document at `path` ("-": standard input) into `partition`.
-void readDocument(const std::string& path, Metadata::PartitionMetadata& partition) {
-    if (!isStandardStream(path)) {
-        XML2Partition::getPartitionMetadataFromFile(Utils::stringToWstring(path).c_str(),
-                                                    &partition);
-        return;
-    }
-    const std::vector<std::uint8_t> bytes = readWholeInput(path);
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
-        throw FileError(path, "a document of " + std::to_string(bytes.size()) +
-                                  " bytes is beyond the reader's limit of 4 GiB");
-    static const std::uint8_t noBytes = 0;
-    XML2Partition::getPartitionMetadataFromBuffer(bytes.empty() ? &noBytes : bytes.data(),
-                                                  static_cast<std::uint32_t>(bytes.size()),
-                                                  &partition);
-}
-
 int runToMxf(const Arguments& arguments) {
     const auto outputPath = arguments.value("output");
     if (!outputPath)
         throw UsageError("an output file is required (-o OUTPUT, - for standard output)");
     Metadata::PartitionMetadata partition(commandDictionary(arguments));
-    readDocument(arguments.input(), partition);
+    readXMLDocument(arguments.input(), partition);
     // A well-formed document of another vocabulary reads into nothing: no header
     // metadata to write.
     if (partition.find(Metadata::Structural::StructuralMetadataKeys::preface()).empty())
