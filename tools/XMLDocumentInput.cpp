@@ -5,27 +5,42 @@
 #include "tools/InputFile.h"
 #include "tools/ToolErrors.h"
 
-#include <cstdint>
-#include <limits>
-#include <vector>
+#include <cstdio>
+#include <iostream>
 
 namespace mxfxml {
 
-void readXMLDocument(const std::string& path, Tessel::Metadata::PartitionMetadata& partition) {
-    using namespace Tessel;
-    if (!isStandardStream(path)) {
-        XML2Partition::getPartitionMetadataFromFile(Utils::stringToWstring(path).c_str(),
-                                                    &partition);
-        return;
+namespace {
+
+using namespace Tessel;
+
+// The place of an issue as the user named the document: "FILE:LINE:COLUMN".
+std::string placeOf(const XML2Partition::ReaderIssue& issue) {
+    std::string place = Utils::wstringToString(issue.document);
+    if (issue.line != 0)
+        place += ":" + std::to_string(issue.line) + ":" + std::to_string(issue.column);
+    return place;
+}
+
+} // namespace
+
+void readXMLDocument(const std::string& path, Metadata::PartitionMetadata& partition, bool lenient,
+                     bool renumber) {
+    XML2Partition::ReaderOptions options;
+    options.strict = !lenient;
+    options.keepInstanceUIDs = !renumber;
+    options.warning = [](const XML2Partition::ReaderIssue& issue) {
+        std::cerr << "mxfxml: " << placeOf(issue)
+                  << ": warning: " << Utils::wstringToString(issue.what) << "\n";
+    };
+    try {
+        if (isStandardStream(path))
+            XML2Partition::readPartitionMetadataFromStream(stdin, L"-", partition, options);
+        else
+            XML2Partition::readPartitionMetadataFromFile(path, partition, options);
+    } catch (const XML2Partition::DocumentError& error) {
+        throw FileError(placeOf(error.issue()), Utils::wstringToString(error.issue().what));
     }
-    const std::vector<std::uint8_t> bytes = readWholeInput(path);
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
-        throw FileError(path, "a document of " + std::to_string(bytes.size()) +
-                                  " bytes is beyond the reader's limit of 4 GiB");
-    static const std::uint8_t noBytes = 0;
-    XML2Partition::getPartitionMetadataFromBuffer(bytes.empty() ? &noBytes : bytes.data(),
-                                                  static_cast<std::uint32_t>(bytes.size()),
-                                                  &partition);
 }
 
 } // namespace mxfxml

@@ -11,10 +11,12 @@ class PartitionMetadata;
 
 namespace mxfxml {
 
-// Reads the document at `path` ("-": standard input) into `partition`. Fails as
-// XML2Partition's readers do (Exceptions::ParseError and the core library's exceptions),
-// with FileError naming `path` when standard input cannot be read or holds more than
-// the reader's limit of 4 GiB.
-void readXMLDocument(const std::string& path, Tessel::Metadata::PartitionMetadata& partition);
+// Reads the document at `path` ("-": standard input) into `partition` as it is parsed:
+// strictly unless `lenient`, the document's InstanceUIDs kept unless `renumber`.
+// Warnings go to standard error as "mxfxml: FILE:LINE:COLUMN: warning: ..." as they are
+// found; a refusal becomes a FileError naming the place ("FILE:LINE:COLUMN"). Fails
+// otherwise as XML2Partition's readers do.
+void readXMLDocument(const std::string& path, Tessel::Metadata::PartitionMetadata& partition,
+                     bool lenient, bool renumber);
 
 } // namespace mxfxml

@@ -66,7 +66,7 @@ PartitionHead oldHead(const MXFFile& file, const PartitionPack& pack, std::uint6
     if (pack.endOffset() > limit)
         TESSEL_THROW(Exceptions::InvalidFormat, partitionName(pack)
                                                     << L": its pack runs past " << limitName(next));
-    const auto contentOffset = pack.headerByteCount > 0 ? file.headerMetadataOffset(pack)
+    const auto contentOffset = pack.headerByteCount > 0 ? file.locateHeaderMetadata(pack).fileOffset
                                                         : endOfFill(file, pack.endOffset(), limit);
     head.oldGap = contentOffset - pack.endOffset();
     if (contentOffset > limit || pack.headerByteCount > limit - contentOffset)

@@ -68,7 +68,7 @@ struct HeaderMetadataUpdatePlan {
 //   index table segments run into the next partition or past the end of the file;
 // - "the <Kind> partition at offset O has a KAG of N bytes, ..." when growing by it
 //   would add more than 16 MiB;
-// and fails as MXFFile::partitions, headerMetadataOffset and randomIndexPack do.
+// and fails as MXFFile::partitions, locateHeaderMetadata and randomIndexPack do.
 HeaderMetadataUpdatePlan planHeaderMetadataUpdate(const MXFFile& file,
                                                   std::vector<std::uint8_t> headerMetadata,
                                                   const std::optional<PackLabels>& labels);

@@ -126,7 +126,7 @@ int runUpdate(const Arguments& arguments) {
 
     const auto dictionary = commandDictionary(arguments);
     Metadata::PartitionMetadata edited(dictionary);
-    naming(document, [&] { readXMLDocument(document, edited); });
+    naming(document, [&] { readXMLDocument(document, edited, arguments.flag("lenient"), false); });
     if (edited.find(Metadata::Structural::StructuralMetadataKeys::preface()).empty())
         throw FileError(document, "the document holds no Preface set: it is not header metadata");
 
