@@ -245,8 +245,9 @@ public:
 
     // Gives `property` the value, converted to the property's type in the dictionary.
     // References take a SetReference (or a Set/ConstSet turned into one) whose target
-    // belongs to this partition, or a UUID; arrays and batches take an Array; any type
-    // takes Bytes as its KLV form. Throws Error (naming the set and property) for a
+    // belongs to this partition, or a UUID; arrays and batches take an Array;
+    // identifiers also take their text; a Rational also takes an Array of its two
+    // numbers, a Timestamp one of its seven; any type takes Bytes as its KLV form. Throws Error (naming the set and property) for a
     // property the set's kind lacks, a value of another form, a number outside the
     // type's range, a text that does not fit the type; the property keeps its value
     // then.
@@ -329,6 +330,10 @@ struct ByteView {
         : data(reinterpret_cast<const std::uint8_t*>(text.data())), size(text.size()) {}
     ByteView(const std::string& text) noexcept : ByteView(std::string_view(text)) {}
 };
+
+// "header", "footer", "best" or a decimal byte offset, as the tool's --partition.
+// Throws Error for any other text.
+TESSEL_API MXF::PartitionChoice partitionChoice(std::string_view text);
 
 struct MXFReadOptions {
     // As the tool's --partition: header (default), footer, best or a byte offset.

@@ -128,6 +128,10 @@ void writeReplacing(const std::string& path, Write&& write) {
 
 } // namespace
 
+MXF::PartitionChoice partitionChoice(std::string_view text) {
+    return atPlace({}, [&] { return MXF::PartitionChoice::parse(text); });
+}
+
 Partition readMXFFile(const std::string& path, const MXFReadOptions& options) {
     return atPlace(fileCalled(path), [&] {
         return partitionOf(MXF::readPartitionMetadataFromFile(path, options.partition,

@@ -116,7 +116,7 @@ TEST(API, ChangedValuesReachTheWrittenFile) {
     sequence.set("Duration", 250);
     partition.preface()->set("LastModifiedDate", Timestamp{2026, 12, 31, 23, 59, 58, 996});
     Set track = partition.sets("Track").at(0);
-    track.set("EditRate", Rational{30000, 1001});
+    track.set("EditRate", Value::Array{30000, 1001});
     // A reference given as a set, then as the InstanceUID of one.
     track.set("Sequence", partition.sets("Sequence").at(1));
 
@@ -203,11 +203,13 @@ TEST(API, ReadingErrorsNameTheFileAndPosition) {
     EXPECT_TRUE(malformed.place().column);
     // The partition choice as the tool takes it: this footer has no header metadata.
     MXFReadOptions choice;
-    choice.partition = Tessel::MXF::PartitionChoice::parse("footer");
+    choice.partition = partitionChoice("footer");
     EXPECT_NE(errorOf([&] { readMXFFile(sample, choice); }).reason().find("no header metadata"),
               std::string::npos);
-    choice.partition = Tessel::MXF::PartitionChoice::parse("best");
+    choice.partition = partitionChoice("best");
     EXPECT_EQ(readMXFFile(sample, choice).pack()->kind, Tessel::MXF::PartitionKind::Header);
+    EXPECT_NE(errorOf([] { partitionChoice("middle"); }).reason().find("'middle'"),
+              std::string::npos);
 }
 
 TEST(API, ReaderOptionsNotYetOfferedAreRefused) {
