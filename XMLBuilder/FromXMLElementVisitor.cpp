@@ -55,6 +55,7 @@
 #include "Tessel/Types/Unknown.h"
 #include "Tessel/Types/VersionType.h"
 #include "Tessel/Types/WeakReference.h"
+#include "Tessel/Utils.h"
 #include "XMLBuilder/FromXMLMetadataSetVisitor.h"
 #include "XMLBuilder/FromXMLNumberText.h"
 #include "XMLUtils/NodeQuery.h"
@@ -117,16 +118,10 @@ std::wstring qualified(const std::wstring& prefix, const wchar_t* tag) {
     return prefix + L":" + tag;
 }
 
-// A sub-element's text as an unsigned 32-bit number.
-std::uint32_t readUnsigned32(const std::wstring& text, const std::wstring& prefix,
-                             const wchar_t* tag) {
-    return static_cast<std::uint32_t>(readUnsignedDecimal(
-        text, std::numeric_limits<std::uint32_t>::max(), qualified(prefix, tag)));
-}
-
-std::uint32_t unsignedChild(const wchar_t* tag, const xercesc::DOMNode& node,
-                            const std::wstring& prefix) {
-    return readUnsigned32(getNodeValueForTag(tag, node, prefix), prefix, tag);
+// The number in the "prefix:tag" child of `node`, in the range of `Integer`.
+template <typename Integer>
+Integer numberChild(const wchar_t* tag, const xercesc::DOMNode& node, const std::wstring& prefix) {
+    return readDecimal<Integer>(getNodeValueForTag(tag, node, prefix), qualified(prefix, tag));
 }
 
 // A signed 32-bit part, also accepted in its unsigned two's-complement form.
@@ -155,19 +150,21 @@ struct RequiredPart {
     const wchar_t* expression;
 };
 
-// The parts of a structured value as unsigned 32-bit numbers: every text fetched in
-// the order given (the first missing or empty one is reported), then read.
+// The texts of the parts of a structured value, every one fetched in the order given
+// (the first missing or empty one is reported).
 template <std::size_t N>
-std::array<std::uint32_t, N> requiredNumbers(const xercesc::DOMNode& node,
-                                             const std::wstring& prefix,
-                                             const RequiredPart (&parts)[N]) {
+std::array<std::wstring, N> requiredTexts(const xercesc::DOMNode& node, const std::wstring& prefix,
+                                          const RequiredPart (&parts)[N]) {
     std::array<std::wstring, N> texts;
     for (std::size_t i = 0; i < N; ++i)
         texts[i] = requiredChildText(parts[i].tag, node, prefix, parts[i].expression);
-    std::array<std::uint32_t, N> numbers{};
-    for (std::size_t i = 0; i < N; ++i)
-        numbers[i] = readUnsigned32(texts[i], prefix, parts[i].tag);
-    return numbers;
+    return texts;
+}
+
+// A part's text fetched by requiredTexts, as a number in the range of `Integer`.
+template <typename Integer>
+Integer partNumber(const std::wstring& text, const std::wstring& prefix, const RequiredPart& part) {
+    return readDecimal<Integer>(text, qualified(prefix, part.tag));
 }
 
 // The wrapper element of a JPEG 2000 value, named `component`, inside the property
@@ -190,8 +187,8 @@ const xercesc::DOMElement& requiredJ2KComponent(const xercesc::DOMNode& node,
 
 Types::RGBALayout::RGBAComponent parseRGBAComponent(const xercesc::DOMNode& component) {
     const std::wstring& prefix = STRUCTURALGENERICTYPESPREFIX;
-    const auto code = static_cast<std::uint8_t>(unsignedChild(L"Code", component, prefix));
-    const auto depth = static_cast<std::uint8_t>(unsignedChild(L"Depth", component, prefix));
+    const auto code = numberChild<std::uint8_t>(L"Code", component, prefix);
+    const auto depth = numberChild<std::uint8_t>(L"Depth", component, prefix);
     return Types::RGBALayout::RGBAComponent{code, depth};
 }
 
@@ -203,35 +200,45 @@ std::unique_ptr<Types::Rational> resolveRational(const xercesc::DOMNode& node) {
     return std::make_unique<Types::Rational>(numerator, denominator);
 }
 
-// "types:Major", "Minor", "Patch", "Build" (low 16 bits kept) and "Release" (its low 16
-// bits as the release value); missing parts fail as texts without a number.
+// "types:Major", "Minor", "Patch", "Build" and "Release", 16-bit numbers each; missing
+// parts fail as texts without a number.
 std::unique_ptr<Types::ProductVersion> resolveProductVersion(const xercesc::DOMNode& node) {
     const std::wstring& prefix = STRUCTURALGENERICTYPESPREFIX;
-    const auto major = static_cast<std::uint16_t>(unsignedChild(L"Major", node, prefix));
-    const auto minor = static_cast<std::uint16_t>(unsignedChild(L"Minor", node, prefix));
-    const auto patch = static_cast<std::uint16_t>(unsignedChild(L"Patch", node, prefix));
-    const auto build = static_cast<std::uint16_t>(unsignedChild(L"Build", node, prefix));
+    const auto major = numberChild<std::uint16_t>(L"Major", node, prefix);
+    const auto minor = numberChild<std::uint16_t>(L"Minor", node, prefix);
+    const auto patch = numberChild<std::uint16_t>(L"Patch", node, prefix);
+    const auto build = numberChild<std::uint16_t>(L"Build", node, prefix);
     const auto release = static_cast<Types::ProductVersion::ReleaseVersion>(
-        static_cast<std::uint16_t>(unsignedChild(L"Release", node, prefix)));
+        numberChild<std::uint16_t>(L"Release", node, prefix));
     return std::make_unique<Types::ProductVersion>(major, minor, patch, build, release);
 }
 
 // "types:Year" to "types:Second" and "types:mSec4" (milliseconds divided by 4). A
 // missing or empty part fails, the first of Second, mSec4, Year, Month, Day, Hour,
-// Minute being the one reported.
+// Minute being the one reported. The year is a signed 16-bit number, also accepted in
+// its unsigned two's-complement form; the other parts are 8-bit numbers.
 std::unique_ptr<Types::Timestamp> resolveTimestamp(const xercesc::DOMNode& node) {
     static constexpr RequiredPart parts[] = {
         {L"Second", L"!secondsValue.empty ()"}, {L"mSec4", L"!milliValue.empty ()"},
         {L"Year", L"!yearValue.empty ()"},      {L"Month", L"!monthValue.empty ()"},
         {L"Day", L"!dayValue.empty ()"},        {L"Hour", L"!hourValue.empty ()"},
         {L"Minute", L"!minutesValue.empty ()"}};
-    const auto [second, milliseconds, year, month, day, hour, minute] =
-        requiredNumbers(node, STRUCTURALGENERICTYPESPREFIX, parts);
-    return std::make_unique<Types::Timestamp>(
-        static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
-        static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(hour),
-        static_cast<std::uint8_t>(minute), static_cast<std::uint8_t>(second),
-        static_cast<std::uint16_t>(milliseconds * 4u));
+    const std::wstring& prefix = STRUCTURALGENERICTYPESPREFIX;
+    const auto texts = requiredTexts(node, prefix, parts);
+    const auto byte = [&](std::size_t part) {
+        return partNumber<std::uint8_t>(texts[part], prefix, parts[part]);
+    };
+    const std::uint8_t second = byte(0);
+    const std::uint8_t quarterMilliseconds = byte(1);
+    const auto year = static_cast<std::uint16_t>(
+        readSignedDecimal(texts[2], std::numeric_limits<std::int16_t>::min(),
+                          std::numeric_limits<std::uint16_t>::max(), qualified(prefix, L"Year")));
+    const std::uint8_t month = byte(3);
+    const std::uint8_t day = byte(4);
+    const std::uint8_t hour = byte(5);
+    const std::uint8_t minute = byte(6);
+    return std::make_unique<Types::Timestamp>(year, month, day, hour, minute, second,
+                                              static_cast<std::uint16_t>(quarterMilliseconds * 4u));
 }
 
 // One component per "types:RGBAComponent", from position 0; none gives the default
@@ -255,11 +262,12 @@ resolveJ2KPictureComponent(const xercesc::DOMNode& node) {
                                              {L"YRSizi", L"!yRSiziValue.empty ()"}};
     const xercesc::DOMElement& component =
         requiredJ2KComponent(node, L"J2KPictureComponent", L"PictureComponentSizing");
-    const auto [ssizi, xrsizi, yrsizi] =
-        requiredNumbers(component, STRUCTURALS422MTYPESPREFIX, parts);
-    return std::make_unique<Types::J2KPictureComponent>(static_cast<std::uint8_t>(ssizi),
-                                                        static_cast<std::uint8_t>(xrsizi),
-                                                        static_cast<std::uint8_t>(yrsizi));
+    const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
+    const auto texts = requiredTexts(component, prefix, parts);
+    return std::make_unique<Types::J2KPictureComponent>(
+        partNumber<std::uint8_t>(texts[0], prefix, parts[0]),
+        partNumber<std::uint8_t>(texts[1], prefix, parts[1]),
+        partNumber<std::uint8_t>(texts[2], prefix, parts[2]));
 }
 
 // The "s422mTypes:J2KCodingStyleDefault" child with "Scod", "SGcod" and the byte dump
@@ -271,11 +279,12 @@ resolveJ2KCodingStyleDefault(const xercesc::DOMNode& node) {
     const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
     const xercesc::DOMElement& component =
         requiredJ2KComponent(node, L"J2KCodingStyleDefault", L"CodingStyleDefault");
-    const auto [scod, sgcod] = requiredNumbers(component, prefix, parts);
+    const auto texts = requiredTexts(component, prefix, parts);
+    const auto scod = partNumber<std::uint8_t>(texts[0], prefix, parts[0]);
+    const auto sgcod = partNumber<std::uint32_t>(texts[1], prefix, parts[1]);
     const std::vector<std::uint8_t> spcod = retriveHexDataFromContent(
         requiredChildText(L"Spcod", component, prefix, L"!spcodValue.empty ()"));
-    return std::make_unique<Types::J2KCodingStyleDefault>(static_cast<std::uint8_t>(scod), sgcod,
-                                                          spcod.data(), spcod.size());
+    return std::make_unique<Types::J2KCodingStyleDefault>(scod, sgcod, spcod.data(), spcod.size());
 }
 
 // The "s422mTypes:J2KQuantisationDefault" child with "Sqcd" and the byte dump "SPgcd".
@@ -285,61 +294,82 @@ resolveJ2KQuantisationDefault(const xercesc::DOMNode& node) {
     const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
     const xercesc::DOMElement& component =
         requiredJ2KComponent(node, L"J2KQuantisationDefault", L"QuantisationDefault");
-    const auto [sqcd] = requiredNumbers(component, prefix, parts);
+    const auto sqcd =
+        partNumber<std::uint8_t>(requiredTexts(component, prefix, parts)[0], prefix, parts[0]);
     const std::vector<std::uint8_t> spgcd = retriveHexDataFromContent(
         requiredChildText(L"SPgcd", component, prefix, L"!sPgcdValue.empty ()"));
-    return std::make_unique<Types::J2KQuantisationDefault>(static_cast<std::uint8_t>(sqcd),
-                                                           spgcd.data(), spgcd.size());
+    return std::make_unique<Types::J2KQuantisationDefault>(sqcd, spgcd.data(), spgcd.size());
 }
 
 using Types::Identifiers::Identifier;
-
-// The text of a value node: an attribute's value, else the text content of the
-// element's first child node, which the caller has found to exist.
-std::wstring nodeText(const xercesc::DOMNode& node, bool isAttribute) {
-    const XMLCh* value = isAttribute ? node.getNodeValue() : node.getFirstChild()->getTextContent();
-    std::wstring text;
-    if (value != nullptr)
-        XMLUtils::utf16ToWstring(value, text);
-    return text;
-}
 
 // The node's qualified name, naming the text's origin in messages.
 std::wstring nodeName(const xercesc::DOMNode& node) {
     return XMLUtils::xmlStringToString(node.getNodeName());
 }
 
+// The text of a value node: an attribute's value, else the text and CDATA children of
+// the element, all of them. Throws Exceptions::InvalidFormat "<where> holds an element
+// where a value text is expected" for an element child.
+std::wstring nodeText(const xercesc::DOMNode& node, bool isAttribute) {
+    std::u16string text;
+    if (isAttribute) {
+        if (node.getNodeValue() != nullptr)
+            text = node.getNodeValue();
+    } else {
+        for (const xercesc::DOMNode* child = node.getFirstChild(); child != nullptr;
+             child = child->getNextSibling()) {
+            const auto type = child->getNodeType();
+            if (type == xercesc::DOMNode::ELEMENT_NODE)
+                TESSEL_THROW(Exceptions::InvalidFormat,
+                             nodeName(node) << L" holds an element where a value text is expected");
+            if (type == xercesc::DOMNode::TEXT_NODE || type == xercesc::DOMNode::CDATA_SECTION_NODE)
+                text += child->getNodeValue();
+        }
+    }
+    std::wstring wide;
+    XMLUtils::utf16ToWstring(text.c_str(), wide);
+    return wide;
+}
+
+// True for the types whose empty value is written as an empty element (strings, byte
+// dumps, the U+0000 character): such an element holds no value. Every other type needs
+// a text.
+bool emptyElementHasNoValue(Identifier identifier) noexcept {
+    switch (identifier) {
+    case Identifier::UTF16String:
+    case Identifier::ISO7String:
+    case Identifier::UTF16:
+    case Identifier::DataStream:
+    case Identifier::DataValue:
+    case Identifier::Unknown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The number a value node's text holds, in the range of `Integer`.
 template <typename Integer>
-Integer lowBits(std::uint64_t value) noexcept {
-    return static_cast<Integer>(value);
-}
-
-std::int64_t readSigned(const std::wstring& text, int bits, const xercesc::DOMNode& node) {
-    const std::int64_t maximum = bits == 64 ? std::numeric_limits<std::int64_t>::max()
-                                            : std::numeric_limits<std::int32_t>::max();
-    const std::int64_t minimum = bits == 64 ? std::numeric_limits<std::int64_t>::min()
-                                            : std::numeric_limits<std::int32_t>::min();
-    return readSignedDecimal(text, minimum, maximum, nodeName(node));
-}
-
-std::uint64_t readUnsigned(const std::wstring& text, int bits, const xercesc::DOMNode& node) {
-    const std::uint64_t maximum = bits == 64 ? std::numeric_limits<std::uint64_t>::max()
-                                             : std::numeric_limits<std::uint32_t>::max();
-    return readUnsignedDecimal(text, maximum, nodeName(node));
+Integer number(const std::wstring& text, const xercesc::DOMNode& node) {
+    return readDecimal<Integer>(text, nodeName(node));
 }
 
 // A version number n as written: major in bits 8 to 15, minor in bits 0 to 7.
-std::unique_ptr<Types::VersionType> resolveVersionType(std::uint32_t number) {
+std::unique_ptr<Types::VersionType> resolveVersionType(std::uint16_t number) {
     return std::make_unique<Types::VersionType>(static_cast<std::uint8_t>(number >> 8),
                                                 static_cast<std::uint8_t>(number));
 }
 
-// The first white-space-delimited word's first character; U+0000 when there is none.
-wchar_t firstWordCharacter(const std::wstring& text) noexcept {
-    for (wchar_t c : text)
-        if (!isStreamWhiteSpace(c))
-            return c;
-    return L'\0';
+// The one character of a UTF16 text: the text itself when it is one character (a white
+// space character included), else the one character between white space. Throws
+// Exceptions::InvalidFormat "'<text>' in <where> is not one character" otherwise.
+wchar_t singleCharacter(const std::wstring& text, const xercesc::DOMNode& node) {
+    const std::wstring_view character = text.size() == 1 ? text : trimWhiteSpace(text);
+    if (character.size() != 1)
+        TESSEL_THROW(Exceptions::InvalidFormat, L"'" << Utils::quotable(text) << L"' in "
+                                                     << nodeName(node) << L" is not one character");
+    return character.front();
 }
 
 // A 32-byte UMID text in an ExtendedClipID element describes the first half of a
@@ -366,7 +396,7 @@ std::unique_ptr<Types::SimpleDataType> resolveText(Identifier identifier, const 
     constexpr auto representation = Types::DottedHexadecimal;
     switch (identifier) {
     case Identifier::Boolean:
-        return std::make_unique<Types::Boolean>(text != L"0");
+        return std::make_unique<Types::Boolean>(readBoolean(text, nodeName(node)));
     case Identifier::DataStream: {
         const std::vector<std::uint8_t> bytes = retriveHexDataFromContent(text);
         return std::make_unique<Types::DataStream>(bytes.data(),
@@ -378,34 +408,29 @@ std::unique_ptr<Types::SimpleDataType> resolveText(Identifier identifier, const 
                                                   static_cast<std::uint32_t>(bytes.size()));
     }
     case Identifier::Int16:
-        return std::make_unique<Types::Int16>(
-            lowBits<std::int16_t>(static_cast<std::uint64_t>(readSigned(text, 32, node))));
+        return std::make_unique<Types::Int16>(number<std::int16_t>(text, node));
     case Identifier::Int32:
-        return std::make_unique<Types::Int32>(
-            static_cast<std::int32_t>(readSigned(text, 32, node)));
+        return std::make_unique<Types::Int32>(number<std::int32_t>(text, node));
     case Identifier::Int64:
-        return std::make_unique<Types::Int64>(readSigned(text, 64, node));
+        return std::make_unique<Types::Int64>(number<std::int64_t>(text, node));
     case Identifier::Int8:
-        return std::make_unique<Types::Int8>(
-            lowBits<std::int8_t>(static_cast<std::uint64_t>(readSigned(text, 32, node))));
+        return std::make_unique<Types::Int8>(number<std::int8_t>(text, node));
     case Identifier::ISO7String:
         return std::make_unique<Types::ISO7String>(Platform::wstringToString(text));
     case Identifier::LocalTag:
         return std::make_unique<Types::LocalTag>(text, representation);
     case Identifier::Length:
-        return std::make_unique<Types::Length>(readSigned(text, 64, node));
+        return std::make_unique<Types::Length>(number<std::int64_t>(text, node));
     case Identifier::Position:
-        return std::make_unique<Types::Position>(readSigned(text, 64, node));
+        return std::make_unique<Types::Position>(number<std::int64_t>(text, node));
     case Identifier::UInt16:
-        return std::make_unique<Types::UInt16>(
-            lowBits<std::uint16_t>(readUnsigned(text, 32, node)));
+        return std::make_unique<Types::UInt16>(number<std::uint16_t>(text, node));
     case Identifier::UInt32:
-        return std::make_unique<Types::UInt32>(
-            lowBits<std::uint32_t>(readUnsigned(text, 32, node)));
+        return std::make_unique<Types::UInt32>(number<std::uint32_t>(text, node));
     case Identifier::UInt64:
-        return std::make_unique<Types::UInt64>(readUnsigned(text, 64, node));
+        return std::make_unique<Types::UInt64>(number<std::uint64_t>(text, node));
     case Identifier::UInt8:
-        return std::make_unique<Types::UInt8>(lowBits<std::uint8_t>(readUnsigned(text, 32, node)));
+        return std::make_unique<Types::UInt8>(number<std::uint8_t>(text, node));
     case Identifier::UMID32:
         return std::make_unique<Types::UMID32>(text, representation);
     case Identifier::UMID64:
@@ -415,19 +440,17 @@ std::unique_ptr<Types::SimpleDataType> resolveText(Identifier identifier, const 
     case Identifier::Unknown:
         return std::make_unique<Types::Unknown>(klvValueFromHex(text));
     case Identifier::UTF16:
-        return std::make_unique<Types::UTF16>(firstWordCharacter(text));
+        return std::make_unique<Types::UTF16>(singleCharacter(text, node));
     case Identifier::UTF16String:
         return std::make_unique<Types::UTF16String>(text);
     case Identifier::UUID:
         return std::make_unique<Types::UUID>(text, representation);
     case Identifier::VersionType:
-        return resolveVersionType(lowBits<std::uint32_t>(readUnsigned(text, 32, node)));
+        return resolveVersionType(number<std::uint16_t>(text, node));
     case Identifier::Orientation:
-        return std::make_unique<Types::Orientation>(
-            lowBits<std::uint8_t>(readUnsigned(text, 32, node)));
+        return std::make_unique<Types::Orientation>(number<std::uint8_t>(text, node));
     case Identifier::SignalStandard:
-        return std::make_unique<Types::SignalStandard>(
-            lowBits<std::uint8_t>(readUnsigned(text, 32, node)));
+        return std::make_unique<Types::SignalStandard>(number<std::uint8_t>(text, node));
     default:
         return nullptr;
     }
@@ -439,7 +462,7 @@ std::unique_ptr<Types::SimpleDataType> resolveSimpleElement(Identifier identifie
                                                             const xercesc::DOMNode* node) {
     TESSEL_ASSERT(node != nullptr);
     const bool isAttribute = node->getNodeType() == xercesc::DOMNode::ATTRIBUTE_NODE;
-    if (!isAttribute && node->getFirstChild() == nullptr)
+    if (!isAttribute && node->getFirstChild() == nullptr && emptyElementHasNoValue(identifier))
         return nullptr;
     switch (identifier) {
     case Identifier::ProductVersion:
@@ -545,17 +568,12 @@ std::unique_ptr<Types::Reference> makeReference(Identifier type, const std::wstr
 std::unique_ptr<Types::Reference> resolveReferenceElement(Identifier type,
                                                           const xercesc::DOMNode* node,
                                                           bool nodeIsEntry,
-                                                          XMLBuilder::InstanceUIDMap& uidMap) {
+                                                          XMLBuilder::InstanceUIDRegistry& uidMap) {
     std::wstring documentUID;
     if (!getReferenceNodeValue(node, nodeIsEntry, documentUID))
         return nullptr;
-    auto mapped = uidMap.find(documentUID);
-    if (mapped == uidMap.end())
-        mapped = uidMap
-                     .emplace(documentUID,
-                              Factories::UID::generateUUID(1).toString(Types::DottedHexadecimal))
-                     .first;
-    return makeReference(type, mapped->second);
+    return makeReference(type,
+                         uidMap.referenceTarget(documentUID).toString(Types::DottedHexadecimal));
 }
 
 // The set written nested in a reference: `node` itself or its first child element,
@@ -564,7 +582,7 @@ Metadata::MetadataSet* resolveReferenceMetadataSet(xercesc::DOMNode* node,
                                                    XMLBuilder::XMLTagMap& tagMap,
                                                    Metadata::PartitionMetadata* partition,
                                                    bool nodeIsSet,
-                                                   XMLBuilder::InstanceUIDMap& uidMap) {
+                                                   XMLBuilder::InstanceUIDRegistry& uidMap) {
     xercesc::DOMNode* setNode = nodeIsSet ? node : firstElementChild(*node);
     if (setNode == nullptr)
         return nullptr;
@@ -583,7 +601,7 @@ void resolveReferenceCollectionElement(Metadata::CollectionReferenceElement& ele
                                        Identifier type, xercesc::DOMNode* node,
                                        XMLBuilder::XMLTagMap& tagMap,
                                        Metadata::PartitionMetadata* partition,
-                                       XMLBuilder::InstanceUIDMap& uidMap) {
+                                       XMLBuilder::InstanceUIDRegistry& uidMap) {
     const std::vector<xercesc::DOMElement*> entries = elementChildren(*node);
     for (xercesc::DOMElement* entry : entries) {
         if (isUnverifiedReference(entry, true)) {
@@ -668,7 +686,7 @@ FromXMLElementVisitor::FromXMLElementVisitor(xercesc::DOMNode* node,
                                              const MetaMetadata::MetaElement* metaElement,
                                              Metadata::PartitionMetadata* partition,
                                              XMLBuilder::XMLTagMap& tagMap,
-                                             XMLBuilder::InstanceUIDMap& uidMap)
+                                             XMLBuilder::InstanceUIDRegistry& uidMap)
     : node_(node), tagMap_(tagMap), dataType_(dataTypeOf(metaElement)),
       dataSubType_(dataSubTypeOf(metaElement)), partition_(partition), uidMap_(uidMap) {
 }

@@ -135,9 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DarkSetCase{"MixedCaseDigits", darkElement(keyAndCount("4"), "0A1b"), 4, {0x0a, 0x1b}},
         DarkSetCase{"NoText", darkElement(keyAndCount("4"), ""), 4, {}},
-        DarkSetCase{"CountModulo256", darkElement(keyAndCount("300"), "00"), 44, {0}},
-        DarkSetCase{"NegativeCount", darkElement(keyAndCount("-1"), "00"), 255, {0}},
-        DarkSetCase{"CountWithoutDigits", darkElement(keyAndCount("four"), "00"), 0, {0}},
         DarkSetCase{"CountAfterBlank", darkElement(keyAndCount(" 4"), "00"), 4, {0}},
         DarkSetCase{"AnyElementName",
                     "<groups:FloatingDarkMetadata><x:Other xmlns:x=\"urn:x\" " + keyAndCount("1") +
@@ -193,13 +190,19 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DarkSetOddNonHexTestsLengthFirst", darkElement(keyAndCount("4"), "zzz"), 8,
                     L"DarkMetadataSet with key='" + darkKeyText + L"' value has invalid Length"},
         FailureCase{"DarkSetValueWithLineBreak", darkElement(keyAndCount("4"), "0A1B\n"), 8, L""},
+        FailureCase{"DarkSetCountBeyondBER", darkElement(keyAndCount("300"), "00"), 8,
+                    L"'300' in groups:BEROctetCount is out of range (1 to 9)"},
+        FailureCase{"DarkSetNegativeCount", darkElement(keyAndCount("-1"), "00"), 8,
+                    L"'-1' in groups:BEROctetCount is out of range (1 to 9)"},
+        FailureCase{"DarkSetCountWithoutDigits", darkElement(keyAndCount("four"), "00"), 8,
+                    L"'four' in groups:BEROctetCount is not a decimal number (1 to 9)"},
         FailureCase{"NestedGroupIsADarkSetWithoutKey",
                     "<groups:FloatingDarkMetadata><groups:FloatingDarkMetadata/></"
                     "groups:FloatingDarkMetadata>",
                     1, L"attrKey != 0"},
         FailureCase{"ValueTextOfTheCoreLibraryPassesUnchanged",
                     "<s377m:Preface><rp210:Version>many</rp210:Version></s377m:Preface>", 8,
-                    L"'many' in rp210:Version is not a decimal number"},
+                    L"'many' in rp210:Version is not a decimal number (0 to 65535)"},
         FailureCase{
             "TimestampWithoutSecond",
             R"(<s377m:Preface><rp210:LastModifiedDate><t:Year xmlns:t="urn:SMPTE:Types:MXF">1</t:Year></rp210:LastModifiedDate></s377m:Preface>)",
