@@ -379,8 +379,8 @@ TESSEL_API void writeXMLFile(const Partition& partition, const std::string& path
                              const XMLWriteOptions& options = {});
 
 enum class Strictness {
-    Strict,  // refuse what cannot be kept
-    Lenient, // read what can be read, warn about the rest
+    Strict,  // every element and attribute is used or the document is refused
+    Lenient, // what cannot be used becomes a warning and the read goes on
 };
 enum class InstanceUIDs {
     Keep,     // every set keeps the InstanceUID the document gives it
@@ -388,23 +388,25 @@ enum class InstanceUIDs {
 };
 
 struct Warning {
-    std::string message;
-    Place place;
+    std::string message; // what is wrong, with the set and property it concerns
+    Place place;         // the document, line and column
 };
 
+// The defaults are the tool's: strict, InstanceUIDs kept.
 struct XMLReadOptions {
-    Strictness strictness = Strictness::Lenient;
-    InstanceUIDs instanceUIDs = InstanceUIDs::Renumber;
-    // Called for each warning of a lenient read; none when empty.
+    Strictness strictness = Strictness::Strict;
+    InstanceUIDs instanceUIDs = InstanceUIDs::Keep;
+    // Called for each warning (missing required properties, and in a lenient read
+    // what a strict one refuses), during the read; none when empty.
     std::function<void(const Warning&)> onWarning;
     DictionaryPointer dictionary; // empty: the default dictionary
 };
 
-// A new partition holding the sets of an XML document of the converter's format.
-// Throw Error naming the file (or "<bytes>", "<stream>") with line and column where
-// the parser gives them, and the set and property a value of which is rejected.
-// Strictness::Strict and InstanceUIDs::Keep are refused with Error until the reader
-// offers them.
+// A new partition holding the sets of an XML document of the converter's format, read
+// as it is parsed. Throw Error naming the file (or "<bytes>", "<stream>"), line and
+// column: a file that cannot be read, text that is not well-formed, and what the read
+// cannot keep (in a strict read anything unused; in either a value text of the wrong
+// form), the reason naming the set and property.
 TESSEL_API Partition readXMLFile(const std::string& path, const XMLReadOptions& options = {});
 TESSEL_API Partition readXML(ByteView document, const XMLReadOptions& options = {});
 TESSEL_API Partition readXML(std::istream& stream, const XMLReadOptions& options = {});

@@ -315,9 +315,11 @@ PYBIND11_MODULE(mxfxml, m) {
           "The header metadata of a partition of an MXF file (a path, or the file's bytes). "
           "partition: 'header', 'footer', 'best' or a byte offset, as mxfxml --partition; "
           "dictionaries: files of extra dictionary entries.");
-    m.def("read_xml", &readXML, py::arg("source"), py::kw_only(), py::arg("strict") = false,
-          py::arg("keep_instance_uids") = false, py::arg("on_warning") = nullptr,
+    m.def("read_xml", &readXML, py::arg("source"), py::kw_only(), py::arg("strict") = true,
+          py::arg("keep_instance_uids") = true, py::arg("on_warning") = nullptr,
           py::arg("dictionaries") = std::vector<std::string>{},
           "A new partition holding the sets of an XML document (a path, or the document's "
-          "bytes). on_warning is called with each warning's text.");
+          "bytes). strict: refuse what the read cannot use (else warn); keep_instance_uids: "
+          "keep the document's InstanceUIDs (else give every set a new one); on_warning is "
+          "called with each warning's text, FILE:LINE:COLUMN: what.");
 }

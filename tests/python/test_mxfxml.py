@@ -118,7 +118,9 @@ class Writing(unittest.TestCase):
 
     def test_round_trip_through_xml_and_mxf(self):
         partition = mxfxml.read_mxf(LARGE)
-        copy = mxfxml.read_xml(partition.to_xml().encode())
+        xml = partition.to_xml()
+        self.assertEqual(mxfxml.read_xml(xml.encode()).to_xml(), xml)
+        copy = mxfxml.read_xml(xml.encode(), keep_instance_uids=False)
         self.assertEqual(len(copy), len(partition))
         self.assertNotEqual(copy.preface.instance_uid, partition.preface.instance_uid)
         written = mxfxml.read_mxf(copy.header_only())
@@ -169,6 +171,11 @@ class Errors(unittest.TestCase):
             mxfxml.read_xml(b"<?xml version='1.0'?>\n<a>\n<b></a>")
         self.assertEqual((malformed.exception.line, malformed.exception.file), (3, "<bytes>"))
         self.assertIsNotNone(malformed.exception.column)
+        odd = mxfxml.read_mxf(SMALL).to_xml().replace(
+            "<rp210:Duration>10<", "<rp210:Duration>ten<", 1).encode()
+        with self.assertRaises(mxfxml.Error) as refused:
+            mxfxml.read_xml(odd, strict=False)
+        self.assertIn("'ten' in rp210:Duration", refused.exception.reason)
         partition = mxfxml.read_mxf(SMALL)
         track = partition.sets("Track")[0]
         cases = [("TrackID", -1, "outside the range"), ("TrackID", "one", "not an integer"),
