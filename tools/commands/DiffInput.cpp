@@ -2,12 +2,11 @@
 
 #include "Tessel/MXF/MXFFile.h"
 #include "Tessel/MXF/PartitionReader.h"
-#include "tools/DocumentInput.h"
 #include "tools/InputFile.h"
 #include "tools/MXFInput.h"
 #include "tools/ToolErrors.h"
+#include "tools/XMLDocumentInput.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -31,6 +30,20 @@ InputKind fileKindOf(const std::string& path) {
     return inputKindOf(lead.data(), lead.size());
 }
 
+// Standard input is read as it streams, so only its first byte can be looked at: MXF
+// starts with a key (0x06) or a run-in, never with what a document starts with.
+InputKind standardInputKind() {
+    const int first = std::fgetc(stdin);
+    if (first == EOF)
+        return InputKind::MXF;
+    std::ungetc(first, stdin);
+    const std::uint8_t byte = static_cast<std::uint8_t>(first);
+    return byte == '<' || byte == 0xef || byte == 0xfe || byte == 0xff || byte == ' ' ||
+                   byte == '\t' || byte == '\r' || byte == '\n'
+               ? InputKind::XML
+               : InputKind::MXF;
+}
+
 } // namespace
 
 InputKind inputKindOf(const std::uint8_t* bytes, std::size_t size) {
@@ -48,26 +61,14 @@ InputKind inputKindOf(const std::uint8_t* bytes, std::size_t size) {
 
 DiffSide readDiffSide(const std::string& path, const Tessel::MXF::PartitionChoice& choice,
                       Tessel::Metadata::PartitionDictionary::DictionaryPointer dictionary) {
-    std::vector<std::uint8_t> buffer;
-    if (isStandardStream(path))
-        buffer = readWholeInput(path);
-    DiffSide side{isStandardStream(path)
-                      ? inputKindOf(buffer.data(), std::min(buffer.size(), leadSize))
-                      : fileKindOf(path),
-                  nullptr};
+    DiffSide side{isStandardStream(path) ? standardInputKind() : fileKindOf(path), nullptr};
     if (side.kind == InputKind::XML) {
         side.metadata =
             std::make_unique<Tessel::Metadata::PartitionMetadata>(std::move(dictionary));
-        if (isStandardStream(path))
-            readDocumentBytes(path, buffer, *side.metadata);
-        else
-            readDocument(path, *side.metadata);
+        readXMLDocument(path, *side.metadata, /*lenient=*/false, /*renumber=*/false);
         return side;
     }
-    const auto file = isStandardStream(path)
-                          ? Tessel::MXF::MXFFile(Tessel::MXF::RandomAccessInput::fromBuffer(
-                                buffer.data(), buffer.size()))
-                          : openMXFInput(path, buffer);
+    const auto file = openMXFInput(path);
     side.metadata =
         Tessel::MXF::readPartitionMetadata(file, choice, std::move(dictionary)).metadata;
     return side;

@@ -23,7 +23,7 @@ struct DiffSide {
 // otherwise.
 InputKind inputKindOf(const std::uint8_t* bytes, std::size_t size);
 
-// Reads `path` ("-": standard input, read whole): the header metadata of the partition
+// Reads `path` ("-": standard input): the header metadata of the partition
 // `choice` names of an MXF file, or the sets of a document, over `dictionary`. Throws
 // FileError naming `path` when it cannot be opened or read, and fails as the MXF and
 // XML readers do.

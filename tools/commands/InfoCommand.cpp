@@ -379,8 +379,7 @@ private:
 int runInfo(const Arguments& arguments) {
     const auto choice = partitionChoiceOf(arguments);
     auto dictionary = commandDictionary(arguments);
-    std::vector<std::uint8_t> buffer;
-    const auto file = openMXFInput(arguments.input(), buffer);
+    const auto file = openMXFInput(arguments.input());
     Info info{arguments.input(), file.choosePartition(choice), {}, {}};
     if (info.pack.headerByteCount > 0) {
         const auto partition =
