@@ -12,6 +12,7 @@
 #include "Tessel/Types/UniversalLabel.h"
 #include "Tessel/Utils.h"
 #include "tools/metadata/ElementText.h"
+#include "tools/metadata/SetProperties.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -121,23 +122,14 @@ Bytes upToFirstNul(const Bytes& text, std::size_t unitSize) {
     return text;
 }
 
-// The set a reference designates: the one it is resolved to, else the one that
-// carries its UUID (the reader leaves references unverified); null when none does.
-const MetadataSet* targetOf(const Types::Reference* reference, const MetadataSet* resolved,
-                            const PartitionMetadata& partition) {
-    if (resolved != nullptr || reference == nullptr)
-        return resolved;
-    return partition.findByInstanceUID(reference->target());
-}
-
 const MetadataSet* targetOf(const Metadata::ReferenceElement& element,
                             const PartitionMetadata& partition) {
-    return targetOf(element.value(), element.target(), partition);
+    return referenceTarget(element.value(), element.target(), partition);
 }
 
 const MetadataSet* targetAt(const Metadata::CollectionReferenceElement& element,
                             std::size_t position, const PartitionMetadata& partition) {
-    return targetOf(element.at(position), element.targetAt(position), partition);
+    return referenceTarget(element.at(position), element.targetAt(position), partition);
 }
 
 // What both sides' values are, in words, for a difference record.
