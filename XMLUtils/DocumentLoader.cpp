@@ -1,6 +1,7 @@
 #include "XMLUtils/DocumentLoader.h"
 
 #include "Tessel/Exceptions.h"
+#include "Tessel/QuotedValue.h"
 #include "Tessel/Utils.h"
 #include "XMLUtils/Initializer.h"
 #include "XMLUtils/ParseFailure.h"
@@ -98,9 +99,9 @@ xercesc::DOMDocument* loadDocument(const unsigned char* bytes, std::uint64_t siz
 }
 
 [[noreturn]] void failFileAccess(const wchar_t* what, const std::wstring& fileName, int reason) {
-    TESSEL_THROW(Exceptions::ParseError, L"cannot "
-                                             << what << L" XML file \"" << fileName << L"\": "
-                                             << Utils::stringToWstring(std::strerror(reason)));
+    TESSEL_THROW(Exceptions::ParseError,
+                 L"cannot " << what << L" XML file " << Utils::quotedValue(fileName) << L": "
+                            << Utils::stringToWstring(std::strerror(reason)));
 }
 
 // Reads a whole file; errors name the file and the system's reason.

@@ -1,6 +1,7 @@
 #include "tools/CommandLine.h"
 
 #include "Tessel/Exceptions.h"
+#include "Tessel/QuotedValue.h"
 #include "tools/ToolErrors.h"
 
 #include <CLI/CLI.hpp>
@@ -72,12 +73,14 @@ int reportUsageError(std::ostream& err, const std::string& command, const std::s
     const std::string subject = command.empty() ? "" : command + ": ";
     const std::string helpCommand =
         command.empty() ? "mxfxml --help" : "mxfxml " + command + " --help";
-    err << "mxfxml: " << subject << message << " (see '" << helpCommand << "')\n";
+    err << "mxfxml: " << subject << Tessel::Utils::oneLine(message) << " (see '" << helpCommand
+        << "')\n";
     return usageErrorStatus;
 }
 
 int reportBadInput(std::ostream& err, const std::string& file, const std::string& message) {
-    err << "mxfxml: " << file << ": " << message << "\n";
+    err << "mxfxml: " << Tessel::Utils::oneLine(file) << ": " << Tessel::Utils::oneLine(message)
+        << "\n";
     return badInputStatus;
 }
 
@@ -121,8 +124,10 @@ int runCommandLine(int argc, const char* const* argv, const std::vector<const Co
     const std::string first = argc > 1 ? argv[1] : "";
     const Command* command = findCommand(commands, first);
     if (command == nullptr && (first.empty() || first.front() != '-'))
-        return reportUsageError(
-            err, "", first.empty() ? "no command given" : "unknown command '" + first + "'");
+        return reportUsageError(err, "",
+                                first.empty()
+                                    ? "no command given"
+                                    : "unknown command " + Tessel::Utils::quotedValue(first));
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
