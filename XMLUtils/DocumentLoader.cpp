@@ -3,6 +3,7 @@
 #include "Tessel/Exceptions.h"
 #include "Tessel/QuotedValue.h"
 #include "Tessel/Utils.h"
+#include "XMLUtils/BoundedInputSource.h"
 #include "XMLUtils/Initializer.h"
 #include "XMLUtils/ParseFailure.h"
 #include "XMLUtils/StructureGuard.h"
@@ -16,9 +17,10 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace Tessel::XMLUtils {
 
@@ -104,21 +106,20 @@ xercesc::DOMDocument* loadDocument(const unsigned char* bytes, std::uint64_t siz
                             << Utils::stringToWstring(std::strerror(reason)));
 }
 
-// Reads a whole file; errors name the file and the system's reason.
+// Reads a whole file through the document size limit; errors name the file and the
+// system's reason.
 std::string readFile(const std::wstring& fileName) {
-    std::FILE* file = std::fopen(Utils::wstringToString(fileName).c_str(), "rb");
-    if (file == nullptr)
+    const int descriptor = ::open(Utils::wstringToString(fileName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
         failFileAccess(L"open", fileName, errno);
-    std::string content;
-    char block[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(block, 1, sizeof block, file)) > 0)
-        content.append(block, count);
-    const int reason = std::ferror(file) != 0 ? errno : 0;
-    std::fclose(file);
-    if (reason != 0)
-        failFileAccess(L"read", fileName, reason);
-    return content;
+    try {
+        std::string content = readBounded(descriptor, fileName);
+        ::close(descriptor);
+        return content;
+    } catch (...) {
+        ::close(descriptor);
+        throw;
+    }
 }
 
 } // namespace

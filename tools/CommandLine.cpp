@@ -4,6 +4,8 @@
 #include "Tessel/QuotedValue.h"
 #include "tools/ToolErrors.h"
 
+#include <xercesc/util/OutOfMemoryException.hpp>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <new>
@@ -84,7 +86,12 @@ int reportBadInput(std::ostream& err, const std::string& file, const std::string
     return badInputStatus;
 }
 
-// Runs the command and turns what it throws into its report.
+std::string outOfMemory(const Command& command) {
+    return "out of memory while running " + command.name + " on this input";
+}
+
+// Runs the command and turns what it throws into its report. Running out of memory is
+// reported like any other failure, whichever allocator ran out.
 int runReporting(const Command& command, const Arguments& arguments, std::ostream& err) {
     const std::string& subject = arguments.positionals().empty() ? command.name : arguments.input();
     try {
@@ -98,7 +105,9 @@ int runReporting(const Command& command, const Arguments& arguments, std::ostrea
                               std::string(error.what()) + " (internal error at " + error.file() +
                                   ":" + std::to_string(error.line()) + ")");
     } catch (const std::bad_alloc&) {
-        return reportBadInput(err, subject, "out of memory");
+        return reportBadInput(err, subject, outOfMemory(command));
+    } catch (const xercesc::OutOfMemoryException&) {
+        return reportBadInput(err, subject, outOfMemory(command));
     } catch (const std::exception& error) {
         return reportBadInput(err, subject, error.what());
     }

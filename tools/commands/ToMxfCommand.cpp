@@ -11,10 +11,7 @@
 #include "tools/OutputFile.h"
 #include "tools/ToolErrors.h"
 
-#include <cstdint>
-#include <limits>
 #include <string>
-#include <vector>
 
 namespace mxfxml {
 
@@ -22,21 +19,11 @@ namespace {
 
 using namespace Tessel;
 
-// Reads the document at `path` ("-": standard input) into `partition`.
+// Reads the document at `path` ("-": standard input, read forward as the parser asks
+// for it, like any pipe or FIFO) into `partition`.
 void readDocument(const std::string& path, Metadata::PartitionMetadata& partition) {
-    if (!isStandardStream(path)) {
-        XML2Partition::getPartitionMetadataFromFile(Utils::stringToWstring(path).c_str(),
-                                                    &partition);
-        return;
-    }
-    const std::vector<std::uint8_t> bytes = readWholeInput(path);
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
-        throw FileError(path, "a document of " + std::to_string(bytes.size()) +
-                                  " bytes is beyond the reader's limit of 4 GiB");
-    static const std::uint8_t noBytes = 0;
-    XML2Partition::getPartitionMetadataFromBuffer(bytes.empty() ? &noBytes : bytes.data(),
-                                                  static_cast<std::uint32_t>(bytes.size()),
-                                                  &partition);
+    const std::string file = isStandardStream(path) ? "/dev/stdin" : path;
+    XML2Partition::getPartitionMetadataFromFile(Utils::stringToWstring(file).c_str(), &partition);
 }
 
 int runToMxf(const Arguments& arguments) {
