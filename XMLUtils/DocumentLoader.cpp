@@ -3,7 +3,7 @@
 #include "Tessel/Exceptions.h"
 #include "Tessel/QuotedValue.h"
 #include "Tessel/Utils.h"
-#include "XMLUtils/BoundedInputSource.h"
+#include "XMLUtils/BoundedByteStream.h"
 #include "XMLUtils/Initializer.h"
 #include "XMLUtils/ParseFailure.h"
 #include "XMLUtils/StructureGuard.h"
@@ -17,10 +17,10 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+#include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace Tessel::XMLUtils {
 
@@ -48,23 +48,6 @@ private:
     xercesc::DOMConfiguration& configuration_;
     const void* previous_;
 };
-
-// Xerces-C recognises UTF-16 without a byte-order mark only from an XML declaration,
-// and then lets the declaration contradict it. A document whose first character is
-// ASCII coded as UTF-16 (a zero byte beside a non-zero one, not the four bytes of
-// UCS-4) is therefore read as UTF-16 of that byte order, whatever it declares.
-const XMLCh* utf16EncodingWithoutByteOrderMark(const unsigned char* bytes, std::uint64_t size) {
-    static const XMLCh littleEndian[] = u"UTF-16LE";
-    static const XMLCh bigEndian[] = u"UTF-16BE";
-    if (size < 2 || size % 2 != 0)
-        return nullptr;
-    const bool notUcs4 = size < 4 || bytes[2] != 0 || bytes[3] != 0;
-    if (bytes[0] != 0 && bytes[0] < 0x80 && bytes[1] == 0 && notUcs4)
-        return littleEndian;
-    if (bytes[0] == 0 && bytes[1] != 0 && bytes[1] < 0x80 && notUcs4)
-        return bigEndian;
-    return nullptr;
-}
 
 xercesc::DOMDocument* loadDocument(const unsigned char* bytes, std::uint64_t size,
                                    const XMLCh* systemId, xercesc::DOMLSParser& parser) {
@@ -109,20 +92,27 @@ xercesc::DOMDocument* loadDocument(const unsigned char* bytes, std::uint64_t siz
 // Reads a whole file through the document size limit; errors name the file and the
 // system's reason.
 std::string readFile(const std::wstring& fileName) {
-    const int descriptor = ::open(Utils::wstringToString(fileName).c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
+    std::FILE* file = std::fopen(Utils::wstringToString(fileName).c_str(), "rb");
+    if (file == nullptr)
         failFileAccess(L"open", fileName, errno);
-    try {
-        std::string content = readBounded(descriptor, fileName);
-        ::close(descriptor);
-        return content;
-    } catch (...) {
-        ::close(descriptor);
-        throw;
-    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+    return readBounded(file, fileName);
 }
 
 } // namespace
+
+const XMLCh* utf16EncodingWithoutByteOrderMark(const unsigned char* bytes, std::uint64_t size) {
+    static const XMLCh littleEndian[] = u"UTF-16LE";
+    static const XMLCh bigEndian[] = u"UTF-16BE";
+    if (size < 2 || size % 2 != 0)
+        return nullptr;
+    const bool notUcs4 = size < 4 || bytes[2] != 0 || bytes[3] != 0;
+    if (bytes[0] != 0 && bytes[0] < 0x80 && bytes[1] == 0 && notUcs4)
+        return littleEndian;
+    if (bytes[0] == 0 && bytes[1] != 0 && bytes[1] < 0x80 && notUcs4)
+        return bigEndian;
+    return nullptr;
+}
 
 ParserPtr createParser() {
     ParserPtr parser(Initializer::instance().domImplementation().createLSParser(

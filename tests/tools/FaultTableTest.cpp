@@ -395,8 +395,10 @@ TEST(FaultTable, MemoryLimitsEndCommandsWithAStatus) {
             SCOPED_TRACE(command + " under " + std::to_string(base + extra) + " KiB");
             ASSERT_TRUE(run.status == 0 || run.status == 1) << run.status << " " << run.err;
             if (run.status == 1) {
-                EXPECT_THAT(run.err, HasSubstr("out of memory while"));
-                EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+                // The report is the last line; warnings before it are one line each.
+                const auto lastLine = run.err.rfind('\n', run.err.size() - 2);
+                EXPECT_THAT(run.err.substr(lastLine == std::string::npos ? 0 : lastLine + 1),
+                            HasSubstr("out of memory while"));
                 EXPECT_THAT(folder.entries(), ElementsAre("in.xml"));
             }
             ::unlink(folder.path("out").c_str());
