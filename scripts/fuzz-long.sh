@@ -28,21 +28,23 @@ cmake --build "$build" --target mxf_header_fuzzer mxf_header_seeds xml_reader_fu
 
 samples=(tests/data/samples/*.mxf)
 
-# run NAME EXTRA_SEED_FOLDER: seeds written afresh, then a forked run over the kept corpus.
+# run NAME EXTRA_SEED_FOLDER...: seeds written afresh, then a forked run over the kept
+# corpus, those seeds and the folders given.
 run() {
-    local name=$1 extra=$2
+    local name=$1
+    shift
     local home="$store/$name"
     mkdir -p "$home/corpus" "$home/seeds"
     "$build/fuzz/${name}_seeds" "$home/seeds" "${samples[@]}" >/dev/null
     "$build/fuzz/${name}_fuzzer" -fork="$workers" -max_total_time="$seconds" -max_len=262144 \
         -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$home/" \
-        "$home/corpus" "$home/seeds" "$extra" >"$home/log" 2>&1
+        "$home/corpus" "$home/seeds" "$@" >"$home/log" 2>&1
 }
 
 status=0
-run mxf_header tests/data/samples &
+run mxf_header tests/data/samples fuzz/seeds/mxf_header &
 header=$!
-run xml_reader tests/data/xml &
+run xml_reader tests/data/xml fuzz/seeds/xml_reader &
 reader=$!
 wait $header || status=1
 wait $reader || status=1
