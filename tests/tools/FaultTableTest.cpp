@@ -249,6 +249,11 @@ const FaultCase faultCases[] = {
      },
      1, "out.xml: cannot write: File too large",
      [](const ScratchFolder& f, const testing::ToolRun&) { EXPECT_THAT(f.entries(), IsEmpty()); }},
+    {"/dev/full: the output named with the system's reason", nothing,
+     [](const ScratchFolder&) {
+         return runTool({"to-xml", smallSample, "-o", "/dev/full"});
+     },
+     1, "mxfxml: /dev/full: cannot write: No space left on device", nullptr},
     {"/dev/zero as MXF: refused at once", nothing,
      [](const ScratchFolder&) {
          return runTool({"to-xml", "/dev/zero"});
