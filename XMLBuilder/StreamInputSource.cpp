@@ -21,6 +21,7 @@ StreamInputSource::StreamInputSource(std::FILE* stream, const std::u16string& sy
         TESSEL_THROW(Exceptions::ParseError, L"cannot read \""
                                                  << XMLUtils::utf16ToUtf32(systemId) << L"\": "
                                                  << Utils::stringToWstring(std::strerror(errno)));
+    XMLUtils::refuseZeroStart(head_, headSize_, XMLUtils::utf16ToUtf32(systemId));
     if (const XMLCh* encoding = XMLUtils::utf16EncodingWithoutByteOrderMark(head_, headSize_))
         setEncoding(encoding);
 }

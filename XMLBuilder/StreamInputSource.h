@@ -17,7 +17,8 @@ public:
     // Reads `stream` (which stays open and owned by the caller) from where it stands.
     // `systemId` names it in the parser's messages. UTF-16 without a byte-order mark
     // is recognised from the first bytes, as the buffer loader does. Throws
-    // Exceptions::ParseError naming `systemId` when the first bytes cannot be read.
+    // Exceptions::ParseError naming `systemId` when the first bytes cannot be read or
+    // are four zero bytes (XMLUtils::refuseZeroStart).
     StreamInputSource(std::FILE* stream, const std::u16string& systemId);
 
     // A stream to be read once; each call continues where the last one stopped. Its

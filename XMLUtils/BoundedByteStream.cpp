@@ -10,6 +10,13 @@
 
 namespace Tessel::XMLUtils {
 
+void refuseZeroStart(const unsigned char* bytes, std::size_t count, const std::wstring& name) {
+    if (count >= 4 && std::all_of(bytes, bytes + 4, [](unsigned char b) { return b == 0; }))
+        TESSEL_THROW(Exceptions::ParseError,
+                     Utils::quotedValue(name)
+                         << L" is not an XML document: it starts with four zero bytes");
+}
+
 BoundedByteStream::BoundedByteStream(std::FILE* stream, std::wstring name, std::string_view head,
                                      std::uint64_t limit)
     : stream_(stream), name_(std::move(name)), head_(head), limit_(limit) {
@@ -35,10 +42,8 @@ void BoundedByteStream::check(const XMLByte* bytes, std::uint64_t count) {
         start_[position_ + i] = bytes[i];
     const bool startSeen = position_ < sizeof start_ && position_ + count >= sizeof start_;
     position_ += count;
-    if (startSeen && std::all_of(start_, start_ + sizeof start_, [](XMLByte b) { return b == 0; }))
-        TESSEL_THROW(Exceptions::ParseError,
-                     Utils::quotedValue(name_)
-                         << L" is not an XML document: it starts with four zero bytes");
+    if (startSeen)
+        refuseZeroStart(start_, sizeof start_, name_);
     if (position_ > limit_)
         TESSEL_THROW(Exceptions::ParseError, L"the XML document "
                                                  << Utils::quotedValue(name_)

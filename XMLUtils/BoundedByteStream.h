@@ -17,6 +17,12 @@ namespace Tessel::XMLUtils {
 // The largest XML document read: 1 GiB.
 constexpr std::uint64_t documentSizeLimit = std::uint64_t{1} << 30;
 
+// Throws Exceptions::ParseError "'<name>' is not an XML document: it starts with four
+// zero bytes" when the first `count` bytes of a document, at `bytes`, are four or more
+// and begin so. For input sources that take their first bytes before the parser runs:
+// the parser does not survive an exception from its first read.
+void refuseZeroStart(const unsigned char* bytes, std::size_t count, const std::wstring& name);
+
 // The bytes of `stream` (not closed here) after `head`, bytes already taken from it
 // (they count as its first ones). readBytes() throws Exceptions::ParseError "the XML
 // document '<name>' is larger than the limit of N bytes" once more than the limit has

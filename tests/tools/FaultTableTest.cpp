@@ -270,6 +270,12 @@ const FaultCase faultCases[] = {
      },
      1, "is not an XML document: it starts with four zero bytes",
      [](const ScratchFolder& f, const testing::ToolRun&) { EXPECT_THAT(f.entries(), IsEmpty()); }},
+    {"/dev/zero as standard input of to-mxf", nothing,
+     [](const ScratchFolder& f) {
+         return runTool({"to-mxf", "-", "-o", f.path("out.mxf")}, "/dev/zero");
+     },
+     1, "is not an XML document: it starts with four zero bytes",
+     [](const ScratchFolder& f, const testing::ToolRun&) { EXPECT_THAT(f.entries(), IsEmpty()); }},
     {"FIFO as MXF input: read forward",
      [](const ScratchFolder& f) { ASSERT_EQ(::mkfifo(f.path("in.mxf").c_str(), 0600), 0); },
      [](const ScratchFolder& f) {
