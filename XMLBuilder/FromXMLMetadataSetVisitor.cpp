@@ -51,8 +51,10 @@ const MetaMetadata::MetaMetadataSet* setEntryOf(ReadContext& context, ReadTree::
 Metadata::MetadataSet* readMetadataSet(ReadContext& context, ReadTree::NodeId node,
                                        const MetaMetadata::MetaMetadataSet& entry) {
     if (entry.property(MetaMetadata::PropertyNames::XMLTagName) == L"Preface" &&
-        !context.firstPreface())
+        !context.firstPreface()) {
+        const ReadContext::SetScope scope(context, node);
         context.problem(node, L"a second Preface set; a document holds one");
+    }
     Metadata::MetadataSet* justCreatedSet = context.partition().createMetadataSet(entry.key());
     TESSEL_ASSERT(justCreatedSet != 0);
     FromXMLMetadataSetVisitor visitor(node, context);
