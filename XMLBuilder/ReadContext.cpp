@@ -192,10 +192,15 @@ ReadContext::PropertyScope::~PropertyScope() {
 void ReadContext::registerSet(NodeId node, const MetaMetadata::MetaMetadataSet& set,
                               const Types::UUID& documentUID) {
     const auto [entry, added] = sets_.try_emplace(documentUID.bytes(), Registered{node, &set});
-    if (!added)
-        problem(node, L"a second set with InstanceUID " +
-                          documentUID.toString(Types::DottedHexadecimal) + L" (the first at line " +
-                          std::to_wstring(tree_.line(entry->second.node)) + L")");
+    if (added)
+        return;
+    const NodeId first = entry->second.node;
+    std::wstring what =
+        L"a second set with InstanceUID " + documentUID.toString(Types::DottedHexadecimal);
+    if (tree_.line(first) != 0)
+        what += L" (the first at line " + std::to_wstring(tree_.line(first)) + L", column " +
+                std::to_wstring(tree_.column(first)) + L")";
+    problem(node, what);
 }
 
 void ReadContext::expectTarget(NodeId node, const MetaMetadata::MetaElement& property,
