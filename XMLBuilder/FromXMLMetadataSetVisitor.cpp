@@ -155,7 +155,7 @@ void FromXMLMetadataSetVisitor::visit(Metadata::MetadataSet& set) {
                                             L" does not belong in a " +
                                             set.metaMetadataSet()->property(XMLTagName) + L" set");
             else
-                context_.problem(child, L"unknown property " + context_.qualifiedName(child));
+                context_.problem(child, context_.unknown(L"property", child));
             continue;
         }
         const std::wstring& tag = metaElement->property(XMLTagName);
