@@ -2,6 +2,7 @@
 
 #include "Tessel/Exceptions.h"
 #include "tools/ToolErrors.h"
+#include "tools/Warnings.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -132,6 +133,7 @@ int runCommandLine(int argc, const char* const* argv, const std::vector<const Co
     }
     if (command == nullptr)
         return reportUsageError(err, "", "no command given");
+    const WarningStream warnings(err);
     return runReporting(*command, collectArguments(*app.get_subcommand(command->name), *command),
                         err);
 }

@@ -4,6 +4,7 @@
 #include "tools/DictionaryOption.h"
 #include "tools/InputFile.h"
 #include "tools/ToolErrors.h"
+#include "tools/Warnings.h"
 
 #include <system_error>
 
@@ -50,7 +51,9 @@ Tessel::MXF::ReadPartition readInputPartition(const Arguments& arguments) {
     auto dictionary = commandDictionary(arguments);
     std::vector<std::uint8_t> buffer;
     const auto file = openMXFInput(arguments.input(), buffer);
-    return Tessel::MXF::readPartitionMetadata(file, choice, std::move(dictionary));
+    return Tessel::MXF::readPartitionMetadata(
+        file, choice, std::move(dictionary),
+        [&](const std::wstring& warning) { printWarning(arguments.input(), warning); });
 }
 
 } // namespace mxfxml

@@ -29,7 +29,8 @@ Tessel::MXF::PartitionChoice partitionChoiceOf(const Arguments& arguments);
 Tessel::MXF::MXFFile openMXFInput(const std::string& path, std::vector<std::uint8_t>& buffer);
 
 // The header metadata of the partition that "partition" chooses in the command's
-// input, over commandDictionary(arguments). Fails as partitionChoiceOf, openMXFInput,
+// input, over commandDictionary(arguments); what the reader finds damaged and keeps as
+// it is becomes a warning about the input. Fails as partitionChoiceOf, openMXFInput,
 // commandDictionary and Tessel::MXF::readPartitionMetadata do.
 Tessel::MXF::ReadPartition readInputPartition(const Arguments& arguments);
 

@@ -7,14 +7,18 @@
 #include "Tessel/MXF/PackKeys.h"
 #include "Tessel/MXF/PrimerPack.h"
 #include "Tessel/MetaMetadata/Dictionary.h"
+#include "Tessel/MetaMetadata/MetaElement.h"
+#include "Tessel/MetaMetadata/MetaMetadataSet.h"
 #include "Tessel/Metadata/DarkMetadataSet.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
 #include "Tessel/Types/LocalTag.h"
 #include "Tessel/Types/UniversalLabel.h"
 
+#include <iomanip>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 namespace Tessel::MXF {
 
@@ -89,12 +93,38 @@ void readPrimer(const KLVTriplet& primer, Metadata::PartitionDictionary& diction
     });
 }
 
-void readLocalSet(const KLVTriplet& klv, Metadata::PartitionMetadata& partition) {
+// The dictionary's name of a set or an element; `fallback` when it has none.
+template <typename Entry>
+std::wstring nameOf(const Entry* entry, const std::wstring& fallback) {
+    if (entry == nullptr || entry->property(L"XMLTagName").empty())
+        return fallback;
+    return entry->property(L"XMLTagName");
+}
+
+void warnDamagedItem(const ReadWarnings& warnings, const Metadata::MetadataSet& set,
+                     const KLVTriplet& klv, std::uint16_t tag, std::size_t length,
+                     const std::wstring& damage) {
+    const auto& dictionary = set.partition().partitionDictionary();
+    const auto element =
+        dictionary.dictionary()->findMetaElement(dictionary.find(Types::LocalTag(tag), false));
+    std::wostringstream text;
+    text << L"set " << nameOf(set.metaMetadataSet(), set.key().toString()) << L" at offset "
+         << klv.offset << L", " << nameOf(element.get(), L"item") << L" (local tag " << std::hex
+         << std::setw(4) << std::setfill(L'0') << tag << std::dec << L"): " << damage << L"; its "
+         << length << L" bytes are kept as they are";
+    warnings(text.str());
+}
+
+void readLocalSet(const KLVTriplet& klv, Metadata::PartitionMetadata& partition,
+                  const ReadWarnings& warnings) {
     auto* set = partition.createParsedMetadataSet(klv.key, klv.berOctetCount);
     forEachItem(klv, [&](std::uint16_t tag, const std::uint8_t* value, std::size_t length,
                          std::uint64_t offset) {
+        std::wstring damage;
         withOffsetContext(offset, L"local set item",
-                          [&] { set->addParsedItem(tag, value, length); });
+                          [&] { set->addParsedItem(tag, value, length, &damage); });
+        if (!damage.empty() && warnings)
+            warnDamagedItem(warnings, *set, klv, tag, length, damage);
     });
 }
 
@@ -106,7 +136,7 @@ void readDarkSet(const KLVTriplet& klv, Metadata::PartitionMetadata& partition) 
 } // namespace
 
 void readHeaderMetadata(const std::uint8_t* bytes, std::size_t size, std::uint64_t fileOffset,
-                        Metadata::PartitionMetadata& partition) {
+                        Metadata::PartitionMetadata& partition, const ReadWarnings& warnings) {
     const auto primer = readKLVTriplet(bytes, size, 0, fileOffset, regionName);
     if (!isPrimerPackKey(primer.key))
         TESSEL_THROW(Exceptions::InvalidFormat, L"header metadata at offset "
@@ -126,7 +156,7 @@ void readHeaderMetadata(const std::uint8_t* bytes, std::size_t size, std::uint64
                          L"a second primer pack at offset " << klv.offset);
         const bool described = isLocalSetKey(klv.key) && dictionary.findMetaMetadataSet(klv.key);
         if (described || (isLocalSetKey(klv.key) && !firstItemPastTheSet(klv)))
-            readLocalSet(klv, partition);
+            readLocalSet(klv, partition, warnings);
         else
             readDarkSet(klv, partition);
     }

@@ -3,6 +3,8 @@
 // Turns the KLV bytes of a partition's header metadata (primer pack first, then sets
 // and fill items) into the sets of a PartitionMetadata.
 
+#include "Tessel/MXF/ReadWarnings.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -28,11 +30,14 @@ namespace Tessel::MXF {
 //   described set whose header or value runs past its set, and what readKLVTriplet
 //   raises for a KLV that runs past the bytes;
 // - "local set item at offset O: ..." in front of what MetadataSet::addParsedItem raises
-//   (a value that does not decode as its type, such as an array whose count × item size
-//   exceeds the item; a repeated item), same exception type. A value of a fixed-size
-//   type with another size is no error: it is kept as raw bytes.
+//   (a repeated item), same exception type.
+// A value of a fixed-size type with another size is no error: it is kept as raw bytes.
+// Neither is a damaged value (one that does not decode as its type, such as an array
+// whose header does not match its length, or a string that no text can carry): it is
+// kept as raw bytes too, and `warnings` (when set) hears "set <name> at offset O,
+// <property> (local tag xxxx): <what is wrong>; its N bytes are kept as they are".
 // The partition may hold part of the sets when it throws; callers discard it.
 void readHeaderMetadata(const std::uint8_t* bytes, std::size_t size, std::uint64_t fileOffset,
-                        Metadata::PartitionMetadata& partition);
+                        Metadata::PartitionMetadata& partition, const ReadWarnings& warnings = {});
 
 } // namespace Tessel::MXF

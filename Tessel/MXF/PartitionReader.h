@@ -5,6 +5,7 @@
 
 #include "Tessel/MXF/PartitionChoice.h"
 #include "Tessel/MXF/PartitionPack.h"
+#include "Tessel/MXF/ReadWarnings.h"
 #include "Tessel/MXF/StandardDictionary.h"
 #include "Tessel/Metadata/PartitionDictionary.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
@@ -26,30 +27,33 @@ struct ReadPartition {
 using DictionaryPointer = Metadata::PartitionDictionary::DictionaryPointer;
 
 // Reads the header metadata of the partition `choice` names, over `dictionary` (by
-// default the standard one). Fails as MXFFile::choosePartition,
-// MXFFile::readHeaderMetadata and readHeaderMetadata (HeaderMetadataReader.h) do:
-// Exceptions::InvalidFormat or InvalidLength naming the file offset.
+// default the standard one); what is found damaged and kept as it is goes to `warnings`
+// (readHeaderMetadata, HeaderMetadataReader.h). Fails as MXFFile::choosePartition,
+// MXFFile::readHeaderMetadata and readHeaderMetadata do: Exceptions::InvalidFormat or
+// InvalidLength naming the file offset.
 ReadPartition readPartitionMetadata(const MXFFile& file,
                                     const PartitionChoice& choice = PartitionChoice::header(),
-                                    DictionaryPointer dictionary = standardDictionary());
+                                    DictionaryPointer dictionary = standardDictionary(),
+                                    const ReadWarnings& warnings = {});
 
 // Reads the header metadata of the partition whose pack is `pack` (one of `file`'s)
 // into a new partition over `dictionary`; fails as readPartitionMetadata does.
 std::unique_ptr<Metadata::PartitionMetadata>
 readHeaderMetadataOfPartition(const MXFFile& file, const PartitionPack& pack,
-                              DictionaryPointer dictionary = standardDictionary());
+                              DictionaryPointer dictionary = standardDictionary(),
+                              const ReadWarnings& warnings = {});
 
 // The same as readPartitionMetadata for the file at `path`; also throws std::system_error when it
 // cannot be opened or read.
-ReadPartition
-readPartitionMetadataFromFile(const std::string& path,
-                              const PartitionChoice& choice = PartitionChoice::header(),
-                              DictionaryPointer dictionary = standardDictionary());
+ReadPartition readPartitionMetadataFromFile(
+    const std::string& path, const PartitionChoice& choice = PartitionChoice::header(),
+    DictionaryPointer dictionary = standardDictionary(), const ReadWarnings& warnings = {});
 
 // The same for the `size` bytes of a whole MXF file at `bytes`.
 ReadPartition
 readPartitionMetadataFromBuffer(const std::uint8_t* bytes, std::size_t size,
                                 const PartitionChoice& choice = PartitionChoice::header(),
-                                DictionaryPointer dictionary = standardDictionary());
+                                DictionaryPointer dictionary = standardDictionary(),
+                                const ReadWarnings& warnings = {});
 
 } // namespace Tessel::MXF
