@@ -568,17 +568,12 @@ std::unique_ptr<Types::Reference> makeReference(Identifier type, const std::wstr
 std::unique_ptr<Types::Reference> resolveReferenceElement(Identifier type,
                                                           const xercesc::DOMNode* node,
                                                           bool nodeIsEntry,
-                                                          XMLBuilder::InstanceUIDMap& uidMap) {
+                                                          XMLBuilder::InstanceUIDRegistry& uidMap) {
     std::wstring documentUID;
     if (!getReferenceNodeValue(node, nodeIsEntry, documentUID))
         return nullptr;
-    auto mapped = uidMap.find(documentUID);
-    if (mapped == uidMap.end())
-        mapped = uidMap
-                     .emplace(documentUID,
-                              Factories::UID::generateUUID(1).toString(Types::DottedHexadecimal))
-                     .first;
-    return makeReference(type, mapped->second);
+    return makeReference(type,
+                         uidMap.referenceTarget(documentUID).toString(Types::DottedHexadecimal));
 }
 
 // The set written nested in a reference: `node` itself or its first child element,
@@ -587,7 +582,7 @@ Metadata::MetadataSet* resolveReferenceMetadataSet(xercesc::DOMNode* node,
                                                    XMLBuilder::XMLTagMap& tagMap,
                                                    Metadata::PartitionMetadata* partition,
                                                    bool nodeIsSet,
-                                                   XMLBuilder::InstanceUIDMap& uidMap) {
+                                                   XMLBuilder::InstanceUIDRegistry& uidMap) {
     xercesc::DOMNode* setNode = nodeIsSet ? node : firstElementChild(*node);
     if (setNode == nullptr)
         return nullptr;
@@ -606,7 +601,7 @@ void resolveReferenceCollectionElement(Metadata::CollectionReferenceElement& ele
                                        Identifier type, xercesc::DOMNode* node,
                                        XMLBuilder::XMLTagMap& tagMap,
                                        Metadata::PartitionMetadata* partition,
-                                       XMLBuilder::InstanceUIDMap& uidMap) {
+                                       XMLBuilder::InstanceUIDRegistry& uidMap) {
     const std::vector<xercesc::DOMElement*> entries = elementChildren(*node);
     for (xercesc::DOMElement* entry : entries) {
         if (isUnverifiedReference(entry, true)) {
@@ -691,7 +686,7 @@ FromXMLElementVisitor::FromXMLElementVisitor(xercesc::DOMNode* node,
                                              const MetaMetadata::MetaElement* metaElement,
                                              Metadata::PartitionMetadata* partition,
                                              XMLBuilder::XMLTagMap& tagMap,
-                                             XMLBuilder::InstanceUIDMap& uidMap)
+                                             XMLBuilder::InstanceUIDRegistry& uidMap)
     : node_(node), tagMap_(tagMap), dataType_(dataTypeOf(metaElement)),
       dataSubType_(dataSubTypeOf(metaElement)), partition_(partition), uidMap_(uidMap) {
 }

@@ -34,7 +34,7 @@ public:
     // `metaElement` is null. Never fails.
     FromXMLElementVisitor(xercesc::DOMNode* node, const MetaMetadata::MetaElement* metaElement,
                           Metadata::PartitionMetadata* partition, XMLBuilder::XMLTagMap& tagMap,
-                          XMLBuilder::InstanceUIDMap& uidMap);
+                          XMLBuilder::InstanceUIDRegistry& uidMap);
     ~FromXMLElementVisitor() override;
 
     // Gives the element the value the node holds; an empty node leaves it as it is.
@@ -67,7 +67,7 @@ private:
     Types::Identifiers::Identifier dataType_;
     Types::Identifiers::Identifier dataSubType_;
     Metadata::PartitionMetadata* partition_;
-    XMLBuilder::InstanceUIDMap& uidMap_;
+    XMLBuilder::InstanceUIDRegistry& uidMap_;
 };
 
 } // namespace Tessel

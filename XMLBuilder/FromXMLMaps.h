@@ -2,6 +2,8 @@
 
 // The lookup tables that one read of an XML document shares between its steps.
 
+#include "XMLBuilder/InstanceUIDRegistry.h"
+
 #include <map>
 #include <string>
 
@@ -14,9 +16,5 @@ namespace Tessel::XMLBuilder {
 // A set's XML tag name to its dictionary entry; the first entry met for a name stays.
 // The entries belong to the dictionary, which outlives the read.
 using XMLTagMap = std::map<std::wstring, const MetaMetadata::MetaMetadataSet*>;
-
-// An InstanceUID text of the document to the InstanceUID text (representation 0) of
-// the set created for it, or reserved for it by a reference read before the set.
-using InstanceUIDMap = std::map<std::wstring, std::wstring>;
 
 } // namespace Tessel::XMLBuilder

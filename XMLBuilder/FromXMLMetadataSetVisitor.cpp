@@ -75,7 +75,7 @@ const MetaMetadata::MetaElement* metaElementOf(const Metadata::Element& element)
 FromXMLMetadataSetVisitor::FromXMLMetadataSetVisitor(xercesc::DOMNode* domElement,
                                                      XMLBuilder::XMLTagMap& tagMap,
                                                      Metadata::PartitionMetadata* partition,
-                                                     XMLBuilder::InstanceUIDMap& uidMap)
+                                                     XMLBuilder::InstanceUIDRegistry& uidMap)
     : domElement_(domElement), tagMap_(tagMap), partition_(partition), uidMap_(uidMap) {
     TESSEL_ASSERT(domElement_ != 0);
 }
@@ -109,9 +109,9 @@ void FromXMLMetadataSetVisitor::visit(Metadata::MetadataSet& set) {
                 continue;
             }
             const std::wstring documentUID = XMLBuilder::retrieveNodeValue(attribute);
-            const std::wstring currentUID = set.instanceUID().toString(Types::DottedHexadecimal);
-            const auto mapped = uidMap_.emplace(documentUID, currentUID).first;
-            XMLBuilder::setNewInstanceUIDIntoSimpleElement(mapped->second, element);
+            const Types::UUID uid = uidMap_.setInstanceUID(documentUID, set.instanceUID());
+            XMLBuilder::setNewInstanceUIDIntoSimpleElement(uid.toString(Types::DottedHexadecimal),
+                                                           element);
             continue;
         }
 
@@ -165,7 +165,7 @@ FromXMLMetadataSetVisitor::namespaceURIInScope(const std::u16string& prefix) {
 
 void FromXMLMetadataSetVisitor::processSingleExtensionElement(
     Metadata::MetadataSet& set, xercesc::DOMNode* node, xercesc::DOMDocument* document,
-    MetaMetadata::Dictionary* dictionary) {
+    const MetaMetadata::Dictionary* dictionary) {
     const std::wstring name = XMLUtils::xmlStringToString(node->getNodeName());
     const std::wstring namespaceURI =
         XMLBuilder::getPrefixNamespaceURI(document, XMLBuilder::getPrefix(name));

@@ -31,7 +31,7 @@ public:
     // Exceptions::Assertion "domElement_ != 0" when `domElement` is null.
     FromXMLMetadataSetVisitor(xercesc::DOMNode* domElement, XMLBuilder::XMLTagMap& tagMap,
                               Metadata::PartitionMetadata* partition,
-                              XMLBuilder::InstanceUIDMap& uidMap);
+                              XMLBuilder::InstanceUIDRegistry& uidMap);
     ~FromXMLMetadataSetVisitor() override;
 
     // Fills `set`: its InstanceUID through the InstanceUID map, its GenerationUID, the
@@ -53,7 +53,7 @@ public:
     // visit does.
     void processSingleExtensionElement(Metadata::MetadataSet& set, xercesc::DOMNode* node,
                                        xercesc::DOMDocument* document,
-                                       MetaMetadata::Dictionary* dictionary);
+                                       const MetaMetadata::Dictionary* dictionary);
 
 private:
     // The namespace URI that `prefix` has in scope at the set element, or none; looked
@@ -64,7 +64,7 @@ private:
     xercesc::DOMNode* domElement_;
     XMLBuilder::XMLTagMap& tagMap_;
     Metadata::PartitionMetadata* partition_;
-    XMLBuilder::InstanceUIDMap& uidMap_;
+    XMLBuilder::InstanceUIDRegistry& uidMap_;
     std::map<std::u16string, std::optional<std::u16string>> namespaceURIs_;
 };
 

@@ -37,7 +37,7 @@
 #include <vector>
 
 using Tessel::Metadata::PartitionMetadata;
-using Tessel::XMLBuilder::InstanceUIDMap;
+using Tessel::XMLBuilder::InstanceUIDRegistry;
 using Tessel::XMLBuilder::XMLTagMap;
 
 namespace {
@@ -47,7 +47,7 @@ namespace {
 Tessel::Metadata::MetadataSet* readSet(xercesc::DOMNode* node,
                                        const Tessel::MetaMetadata::MetaMetadataSet& entry,
                                        XMLTagMap& tagMap, PartitionMetadata* partition,
-                                       InstanceUIDMap& uidMap) {
+                                       InstanceUIDRegistry& uidMap) {
     const Tessel::KLV::Key key = entry.key();
     Tessel::Metadata::MetadataSet* justCreatedSet = partition->createMetadataSet(key);
     TESSEL_ASSERT(justCreatedSet != 0);
@@ -96,7 +96,7 @@ XML2PartitionImpl::getTopLevelMetadataSets(xercesc::DOMDocument* document,
 XML2PartitionImpl::MetadataSetList
 XML2PartitionImpl::processRootMetadataSets(xercesc::DOMDocument* document, NodeList nodes,
                                            XMLTagMap& tagMap, PartitionMetadata* partition,
-                                           InstanceUIDMap& uidMap) const {
+                                           InstanceUIDRegistry& uidMap) const {
     MetadataSetList sets;
     for (xercesc::DOMNode* node : nodes) {
         const auto entry = tagMap.find(Tessel::XMLUtils::xmlStringToString(node->getLocalName()));
@@ -112,7 +112,7 @@ XML2PartitionImpl::processRootMetadataSets(xercesc::DOMDocument* document, NodeL
 void XML2PartitionImpl::processFloatingMetadataSets(xercesc::DOMDocument* document,
                                                     xercesc::DOMNode* group,
                                                     PartitionMetadata* partition,
-                                                    InstanceUIDMap& uidMap, XMLTagMap& tagMap,
+                                                    InstanceUIDRegistry& uidMap, XMLTagMap& tagMap,
                                                     MetadataSetList& sets) const {
     for (xercesc::DOMNode* child : getTopLevelMetadataSets(document, group)) {
         const auto entry = tagMap.find(Tessel::XMLUtils::xmlStringToString(child->getLocalName()));
@@ -167,13 +167,13 @@ namespace {
 // Reads the document that `load` gives from the call's parser into `partition`.
 template <typename Load>
 MetadataSetList readDocument(Metadata::PartitionMetadata* partition, bool removeEmptyTextNodes,
-                             const Load& load) {
+                             const Load& load, bool keepInstanceUIDs = false) {
     TESSEL_ASSERT(partition != nullptr);
     // Declared so that they are destroyed in the reverse order: node list, dictionary,
     // InstanceUID map, tag map, and last the parser with its document.
     XML2PartitionImpl impl;
     XMLBuilder::XMLTagMap tagMap;
-    XMLBuilder::InstanceUIDMap uidMap;
+    XMLBuilder::InstanceUIDRegistry uidMap(keepInstanceUIDs);
     const Metadata::PartitionDictionary::DictionaryPointer dictionary =
         partition->partitionDictionary().dictionary();
     impl.loadXMLTag2SDKMap(*dictionary, tagMap);
@@ -244,6 +244,57 @@ MetadataSetList getPartitionMetadataFromString(const std::wstring& text,
             reinterpret_cast<const std::uint8_t*>(document.utf16()),
             static_cast<std::uint32_t>(byteCount), partition);
     });
+}
+
+std::wstring ReaderIssue::text() const {
+    std::wstring place = document;
+    if (line != 0)
+        place += L":" + std::to_wstring(line) + L":" + std::to_wstring(column);
+    return place + L": " + what;
+}
+
+DocumentError::DocumentError(ReaderIssue issue)
+    : Exceptions::InvalidFormat(issue.text(), __FILE__, __LINE__), issue_(std::move(issue)) {
+}
+
+MetadataSetList readPartitionMetadataFromBuffer(const void* bytes, std::size_t size,
+                                                const std::wstring&,
+                                                Metadata::PartitionMetadata& partition,
+                                                const ReaderOptions& options) {
+    return mapParserErrors([&] {
+        return readDocument(
+            &partition, true,
+            [&](xercesc::DOMLSParser& parser) {
+                return XMLUtils::loadDocumentFromBuffer(bytes, size, parser);
+            },
+            options.keepInstanceUIDs);
+    });
+}
+
+MetadataSetList readPartitionMetadataFromStream(std::FILE* stream, const std::wstring& name,
+                                                Metadata::PartitionMetadata& partition,
+                                                const ReaderOptions& options) {
+    TESSEL_ASSERT(stream != nullptr);
+    std::vector<char> content;
+    char block[65536];
+    std::size_t count = 0;
+    while ((count = std::fread(block, 1, sizeof block, stream)) > 0)
+        content.insert(content.end(), block, block + count);
+    if (std::ferror(stream) != 0)
+        TESSEL_THROW(Exceptions::ParseError, L"cannot read " << name);
+    return readPartitionMetadataFromBuffer(content.data(), content.size(), name, partition,
+                                           options);
+}
+
+MetadataSetList readPartitionMetadataFromFile(const std::string& path,
+                                              Metadata::PartitionMetadata& partition,
+                                              const ReaderOptions& options) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        TESSEL_THROW(Exceptions::ParseError,
+                     L"cannot open XML file \"" << Utils::stringToWstring(path) << L"\"");
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+    return readPartitionMetadataFromStream(file, Utils::stringToWstring(path), partition, options);
 }
 
 } // namespace Tessel::XML2Partition

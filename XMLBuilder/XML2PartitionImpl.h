@@ -55,14 +55,14 @@ public:
     MetadataSetList processRootMetadataSets(xercesc::DOMDocument* document, NodeList nodes,
                                             Tessel::XMLBuilder::XMLTagMap& tagMap,
                                             Tessel::Metadata::PartitionMetadata* partition,
-                                            Tessel::XMLBuilder::InstanceUIDMap& uidMap) const;
+                                            Tessel::XMLBuilder::InstanceUIDRegistry& uidMap) const;
 
     // Reads the children of the floating group `group`: known sets as in
     // processRootMetadataSets (appended to `sets`), every other child as a dark set.
     // Throws as processRootMetadataSets and createDarkMetadataSet do.
     void processFloatingMetadataSets(xercesc::DOMDocument* document, xercesc::DOMNode* group,
                                      Tessel::Metadata::PartitionMetadata* partition,
-                                     Tessel::XMLBuilder::InstanceUIDMap& uidMap,
+                                     Tessel::XMLBuilder::InstanceUIDRegistry& uidMap,
                                      Tessel::XMLBuilder::XMLTagMap& tagMap,
                                      MetadataSetList& sets) const;
 

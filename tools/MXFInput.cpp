@@ -1,12 +1,15 @@
 #include "tools/MXFInput.h"
 
 #include "Tessel/Exceptions.h"
+#include "Tessel/Utils.h"
+#include "tools/Diagnostics.h"
 #include "tools/DictionaryOption.h"
 #include "tools/InputFile.h"
 #include "tools/ToolErrors.h"
-#include "tools/Warnings.h"
 
+#include <iostream>
 #include <system_error>
+#include <unistd.h>
 
 namespace mxfxml {
 
@@ -33,27 +36,31 @@ Tessel::MXF::PartitionChoice partitionChoiceOf(const Arguments& arguments) {
     }
 }
 
-Tessel::MXF::MXFFile openMXFInput(const std::string& path, std::vector<std::uint8_t>& buffer) {
-    if (isStandardStream(path)) {
-        buffer = readWholeInput(path);
-        return Tessel::MXF::MXFFile(
-            Tessel::MXF::RandomAccessInput::fromBuffer(buffer.data(), buffer.size()));
-    }
+Tessel::MXF::MXFFile openMXFInput(const std::string& path) {
     try {
+        if (isStandardStream(path))
+            return Tessel::MXF::MXFFile(
+                Tessel::MXF::RandomAccessInput::fromDescriptor(STDIN_FILENO, path));
         return Tessel::MXF::MXFFile::open(path);
     } catch (const std::system_error& error) {
-        throw FileError(path, "cannot open: " + error.code().message());
+        throw FileError(path, (isStandardStream(path) ? "cannot read: " : "cannot open: ") +
+                                  error.code().message());
     }
 }
 
 Tessel::MXF::ReadPartition readInputPartition(const Arguments& arguments) {
     const auto choice = partitionChoiceOf(arguments);
     auto dictionary = commandDictionary(arguments);
-    std::vector<std::uint8_t> buffer;
-    const auto file = openMXFInput(arguments.input(), buffer);
-    return Tessel::MXF::readPartitionMetadata(
-        file, choice, std::move(dictionary),
-        [&](const std::wstring& warning) { printWarning(arguments.input(), warning); });
+    const auto file = openMXFInput(arguments.input());
+    auto read = Tessel::MXF::readPartitionMetadata(file, choice, std::move(dictionary));
+    for (const std::wstring& damage : read.report.damagedValues)
+        warning(arguments.input(), Tessel::Utils::wstringToString(damage));
+    if (read.report.zeroPaddingBytes > 0)
+        std::cerr << "mxfxml: " << arguments.input() << ": warning: skipped "
+                  << read.report.zeroPaddingBytes
+                  << " zero bytes of padding in the header metadata (the first at offset "
+                  << read.report.firstZeroPaddingOffset << ")\n";
+    return read;
 }
 
 } // namespace mxfxml

@@ -7,35 +7,34 @@ namespace Tessel::MXF {
 
 std::unique_ptr<Metadata::PartitionMetadata>
 readHeaderMetadataOfPartition(const MXFFile& file, const PartitionPack& pack,
-                              DictionaryPointer dictionary, const ReadWarnings& warnings) {
-    const auto bytes = file.readHeaderMetadata(pack);
+                              DictionaryPointer dictionary, HeaderMetadataReport* report) {
+    const auto region = file.locateHeaderMetadata(pack);
     auto metadata = std::make_unique<Metadata::PartitionMetadata>(std::move(dictionary));
-    readHeaderMetadata(bytes.bytes.data(), bytes.bytes.size(), bytes.fileOffset, *metadata,
-                       warnings);
+    const auto read = readHeaderMetadata(file.input(), region.fileOffset, region.size, *metadata);
+    if (report != nullptr)
+        *report = read;
     return metadata;
 }
 
 ReadPartition readPartitionMetadata(const MXFFile& file, const PartitionChoice& choice,
-                                    DictionaryPointer dictionary, const ReadWarnings& warnings) {
+                                    DictionaryPointer dictionary) {
     ReadPartition read;
     read.partitionPack = file.choosePartition(choice);
-    read.metadata =
-        readHeaderMetadataOfPartition(file, read.partitionPack, std::move(dictionary), warnings);
+    read.metadata = readHeaderMetadataOfPartition(file, read.partitionPack, std::move(dictionary),
+                                                  &read.report);
     return read;
 }
 
 ReadPartition readPartitionMetadataFromFile(const std::string& path, const PartitionChoice& choice,
-                                            DictionaryPointer dictionary,
-                                            const ReadWarnings& warnings) {
-    return readPartitionMetadata(MXFFile::open(path), choice, std::move(dictionary), warnings);
+                                            DictionaryPointer dictionary) {
+    return readPartitionMetadata(MXFFile::open(path), choice, std::move(dictionary));
 }
 
 ReadPartition readPartitionMetadataFromBuffer(const std::uint8_t* bytes, std::size_t size,
                                               const PartitionChoice& choice,
-                                              DictionaryPointer dictionary,
-                                              const ReadWarnings& warnings) {
+                                              DictionaryPointer dictionary) {
     return readPartitionMetadata(MXFFile(RandomAccessInput::fromBuffer(bytes, size)), choice,
-                                 std::move(dictionary), warnings);
+                                 std::move(dictionary));
 }
 
 } // namespace Tessel::MXF

@@ -188,9 +188,9 @@ TEST(HostileHeaderMetadata, ADamagedValueIsKeptAsRawBytesWithAWarning) {
     const Bytes damaged = {0x10, 0, 0, 0, 0, 0, 0, 16};
     const Region region = afterPrimer(concatenated({instanceUIDItem(), item(0x1901, damaged)}), 20);
     Metadata::PartitionMetadata partition(MXF::standardDictionary());
-    std::vector<std::wstring> warnings;
-    MXF::readHeaderMetadata(region.bytes.data(), region.bytes.size(), regionOffset, partition,
-                            [&](const std::wstring& warning) { warnings.push_back(warning); });
+    const std::vector<std::wstring> warnings =
+        MXF::readHeaderMetadata(region.bytes.data(), region.bytes.size(), regionOffset, partition)
+            .damagedValues;
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_THAT(warnings[0], HasSubstr(L"set ContentStorage at offset "));
     EXPECT_THAT(warnings[0], HasSubstr(L", Packages (local tag 1901): "));
