@@ -601,7 +601,7 @@ Metadata::MetadataSet* readNestedSet(ReadContext& context, ReadTree::NodeId setN
                                      const MetaMetadata::MetaElement* property) {
     const MetaMetadata::MetaMetadataSet* entry = XMLBuilder::setEntryOf(context, setNode);
     if (entry == nullptr) {
-        context.problem(setNode, L"unknown set " + context.qualifiedName(setNode));
+        context.problem(setNode, context.unknown(L"set", setNode));
         return nullptr;
     }
     if (property != nullptr && !context.classic())
