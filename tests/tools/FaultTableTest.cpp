@@ -270,6 +270,11 @@ const FaultCase faultCases[] = {
      },
      1, "is not an XML document: it starts with four zero bytes",
      [](const ScratchFolder& f, const testing::ToolRun&) { EXPECT_THAT(f.entries(), IsEmpty()); }},
+    {"/dev/zero as a dictionary file: refused past the limit", nothing,
+     [](const ScratchFolder&) {
+         return runTool({"info", "--dictionary", "/dev/zero", smallSample});
+     },
+     1, "/dev/zero: larger than the limit of 67108864 bytes", nullptr},
     {"/dev/zero as standard input of to-mxf", nothing,
      [](const ScratchFolder& f) {
          return runTool({"to-mxf", "-", "-o", f.path("out.mxf")}, "/dev/zero");
