@@ -53,7 +53,7 @@ std::string timecodeText(std::int64_t frames, const Timecode& timecode) {
         const std::int64_t rest = frames % perTenMinutes;
         frames += dropped * 9 * tens + (rest > dropped ? dropped * ((rest - dropped) / perMinute) : 0);
     }
-    char text[32];
+    char text[96]; // room for any five 64-bit numbers
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld%c%02lld",
                   static_cast<long long>(frames / (rate * 3600)),
                   static_cast<long long>(frames / (rate * 60) % 60),

@@ -1,11 +1,12 @@
 #include "tools/MXFInput.h"
 
 #include "Tessel/Exceptions.h"
+#include "Tessel/Utils.h"
+#include "tools/Diagnostics.h"
 #include "tools/DictionaryOption.h"
 #include "tools/InputFile.h"
 #include "tools/ToolErrors.h"
 
-#include <iostream>
 #include <system_error>
 #include <unistd.h>
 
@@ -51,11 +52,13 @@ Tessel::MXF::ReadPartition readInputPartition(const Arguments& arguments) {
     auto dictionary = commandDictionary(arguments);
     const auto file = openMXFInput(arguments.input());
     auto read = Tessel::MXF::readPartitionMetadata(file, choice, std::move(dictionary));
+    for (const std::wstring& damage : read.report.damagedValues)
+        warning(arguments.input(), Tessel::Utils::wstringToString(damage));
     if (read.report.zeroPaddingBytes > 0)
-        std::cerr << "mxfxml: " << arguments.input() << ": warning: skipped "
-                  << read.report.zeroPaddingBytes
-                  << " zero bytes of padding in the header metadata (the first at offset "
-                  << read.report.firstZeroPaddingOffset << ")\n";
+        warning(arguments.input(),
+                "skipped " + std::to_string(read.report.zeroPaddingBytes) +
+                    " zero bytes of padding in the header metadata (the first at offset " +
+                    std::to_string(read.report.firstZeroPaddingOffset) + ")");
     return read;
 }
 

@@ -8,6 +8,8 @@
 #include "Tessel/MXF/PrimerPack.h"
 #include "Tessel/MXF/RandomAccessInput.h"
 #include "Tessel/MetaMetadata/Dictionary.h"
+#include "Tessel/MetaMetadata/MetaElement.h"
+#include "Tessel/MetaMetadata/MetaMetadataSet.h"
 #include "Tessel/Metadata/DarkMetadataSet.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
@@ -15,8 +17,10 @@
 #include "Tessel/Types/UniversalLabel.h"
 
 #include <algorithm>
+#include <iomanip>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 namespace Tessel::MXF {
@@ -92,12 +96,37 @@ void readPrimer(const KLVTriplet& primer, Metadata::PartitionDictionary& diction
     });
 }
 
-void readLocalSet(const KLVTriplet& klv, Metadata::PartitionMetadata& partition) {
+// The dictionary's name of a set or an element; `fallback` when it has none.
+template <typename Entry>
+std::wstring nameOf(const Entry* entry, const std::wstring& fallback) {
+    if (entry == nullptr || entry->property(L"XMLTagName").empty())
+        return fallback;
+    return entry->property(L"XMLTagName");
+}
+
+std::wstring damagedItemText(const Metadata::MetadataSet& set, const KLVTriplet& klv,
+                             std::uint16_t tag, std::size_t length, const std::wstring& damage) {
+    const auto& dictionary = set.partition().partitionDictionary();
+    const auto element =
+        dictionary.dictionary()->findMetaElement(dictionary.find(Types::LocalTag(tag), false));
+    std::wostringstream text;
+    text << L"set " << nameOf(set.metaMetadataSet(), set.key().toString()) << L" at offset "
+         << klv.offset << L", " << nameOf(element.get(), L"item") << L" (local tag " << std::hex
+         << std::setw(4) << std::setfill(L'0') << tag << std::dec << L"): " << damage << L"; its "
+         << length << L" bytes are kept as they are";
+    return text.str();
+}
+
+void readLocalSet(const KLVTriplet& klv, Metadata::PartitionMetadata& partition,
+                  HeaderMetadataReport& report) {
     auto* set = partition.createParsedMetadataSet(klv.key, klv.berOctetCount);
     forEachItem(klv, [&](std::uint16_t tag, const std::uint8_t* value, std::size_t length,
                          std::uint64_t offset) {
+        std::wstring damage;
         withOffsetContext(offset, L"local set item",
-                          [&] { set->addParsedItem(tag, value, length); });
+                          [&] { set->addParsedItem(tag, value, length, &damage); });
+        if (!damage.empty())
+            report.damagedValues.push_back(damagedItemText(*set, klv, tag, length, damage));
     });
 }
 
@@ -118,25 +147,16 @@ public:
     std::uint64_t end() const noexcept { return end_; }
 
     KLVTriplet read(std::uint64_t position) {
-        input_.forgetBefore(position);
-        std::uint8_t head[KLV::Key::serializedSize() + 9];
-        const auto available =
-            static_cast<std::size_t>(std::min<std::uint64_t>(sizeof head, end_ - position));
-        input_.read(position, head, available);
-        auto klv =
-            decodeKLVHeader(head, available, end_ - position, position + displacement_, regionName);
-        value_ =
-            input_.readBytes(position + KLV::Key::serializedSize() + klv.berOctetCount, klv.length);
-        klv.value = value_.data();
+        const auto available = static_cast<std::size_t>(
+            std::min<std::uint64_t>(KLV::Key::serializedSize() + 9, end_ - position));
+        auto klv = decodeKLVHeader(bytesAt(position, available), available, end_ - position,
+                                   position + displacement_, regionName);
+        klv.value = bytesAt(position + KLV::Key::serializedSize() + klv.berOctetCount, klv.length);
         return klv;
     }
 
     // Whether zero bytes start at `position`: no key begins with one.
-    bool zerosAt(std::uint64_t position) const {
-        std::uint8_t first = 0;
-        input_.read(position, &first, 1);
-        return first == 0;
-    }
+    bool zerosAt(std::uint64_t position) { return *bytesAt(position, 1) == 0; }
 
     std::uint64_t skipZeros(std::uint64_t position) const {
         return input_.skipZeros(position, end_);
@@ -147,10 +167,28 @@ public:
     }
 
 private:
+    // Bytes are read ahead in blocks of this size, so that small KLVs cost no system
+    // call each.
+    static constexpr std::uint64_t readAhead = 1 << 20;
+
+    // The `count` bytes at `position`, which lie inside the region; valid until the
+    // next call.
+    const std::uint8_t* bytesAt(std::uint64_t position, std::size_t count) {
+        if (position < windowStart_ || position + count > windowStart_ + window_.size()) {
+            input_.forgetBefore(position);
+            window_ = input_.readBytes(
+                position, std::min<std::uint64_t>(end_ - position,
+                                                  std::max<std::uint64_t>(count, readAhead)));
+            windowStart_ = position;
+        }
+        return window_.data() + (position - windowStart_);
+    }
+
     const RandomAccessInput& input_;
     std::uint64_t end_;
     std::uint64_t displacement_;
-    std::vector<std::uint8_t> value_;
+    std::vector<std::uint8_t> window_;
+    std::uint64_t windowStart_ = 0;
 };
 
 HeaderMetadataReport readRegion(RegionReader region, std::uint64_t start,
@@ -183,7 +221,7 @@ HeaderMetadataReport readRegion(RegionReader region, std::uint64_t start,
                          L"a second primer pack at offset " << klv.offset);
         const bool described = isLocalSetKey(klv.key) && dictionary.findMetaMetadataSet(klv.key);
         if (described || (isLocalSetKey(klv.key) && !firstItemPastTheSet(klv)))
-            readLocalSet(klv, partition);
+            readLocalSet(klv, partition, report);
         else
             readDarkSet(klv, partition);
     }
