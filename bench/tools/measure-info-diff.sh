@@ -19,8 +19,6 @@ repository=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$repository/build/release}
 runs=${2:-5}
 limit=${3:-120}
-samples=${SAMPLES:-$repository/tests/data/samples}
-grower=${GROWER:-$repository/../shared/tools/inflate_mxf_header.py}
 tool=$build/tools/mxfxml
 
 if [[ ! -x $tool ]]; then
@@ -33,28 +31,17 @@ for program in ffprobe mediainfo; do
         exit 2
     fi
 done
-if [[ -n ${WORK:-} ]]; then
-    work=$WORK
-    mkdir -p "$work"
-else
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-fi
-
-big_sample=$samples/bmx-as11op1a-mpeg2lg576i-seg4000.mxf
-grown=$work/grown-400224.mxf
-if [[ ! -f $grown ]]; then
-    python3 "$grower" "$samples/ffmpeg-op1a-mpeg2-pcm.mxf" "$grown" 4000 100 >/dev/null
-fi
+# shellcheck source=bench/tools/process-inputs.sh
+source "$repository/bench/tools/process-inputs.sh"
 
 # A copy of a header with one property changed (the first StartTimecode, +1 s), made
 # through the XML form, which keeps the InstanceUIDs.
 edited_copy() {
     local input=$1 output=$2 name
     name=$(basename "$output" .mxf)
-    "$tool" to-xml "$input" -o "$work/$name.xml"
+    "$tool" to-xml "$input" -o "$work/$name.xml" 2>/dev/null
     sed -i '0,/<rp210:StartTimecode>900000</s//<rp210:StartTimecode>900025</' "$work/$name.xml"
-    "$tool" to-mxf "$work/$name.xml" -o "$output"
+    "$tool" to-mxf "$work/$name.xml" -o "$output" 2>/dev/null
     rm -f "$work/$name.xml"
 }
 

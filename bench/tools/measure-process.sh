@@ -17,27 +17,14 @@ set -euo pipefail
 repository=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$repository/build/release}
 runs=${2:-5}
-samples=${SAMPLES:-$repository/tests/data/samples}
-grower=${GROWER:-$repository/../shared/tools/inflate_mxf_header.py}
 tool=$build/tools/mxfxml
 
 if [[ ! -x $tool ]]; then
     echo "measure-process: no mxfxml in $build/tools (build the repository first)" >&2
     exit 2
 fi
-if [[ -n ${WORK:-} ]]; then
-    work=$WORK
-    mkdir -p "$work"
-else
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-fi
-
-big_sample=$samples/bmx-as11op1a-mpeg2lg576i-seg4000.mxf
-grown=$work/grown-400224.mxf
-if [[ ! -f $grown ]]; then
-    python3 "$grower" "$samples/ffmpeg-op1a-mpeg2-pcm.mxf" "$grown" 4000 100 >/dev/null
-fi
+# shellcheck source=bench/tools/process-inputs.sh
+source "$repository/bench/tools/process-inputs.sh"
 
 # Runs "$@" RUNS times; prints "<fastest s> <median s> <peak MiB>".
 measure() {

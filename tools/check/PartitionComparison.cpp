@@ -248,8 +248,22 @@ private:
         else if (excuse && isWrittenOtherwise(original))
             loss(writtenFormLoss);
         else
-            record(DifferenceKind::Changed, where, &original, copy,
-                   hexadecimal(copyBytes) + " instead of " + hexadecimal(originalBytes));
+            recordBytes(where, original, *copy, originalBytes, copyBytes);
+    }
+
+    // A changed value; when both read the same in words (a string cut at a NUL, an empty
+    // collection of another item size), in bytes.
+    void recordBytes(const std::string& where, const Element& original, const Element& copy,
+                     const Bytes& originalBytes, const Bytes& copyBytes) {
+        Difference difference =
+            differenceOf(DifferenceKind::Changed, where, &original, &copy, originalTargets_,
+                         copyTargets_,
+                         hexadecimal(copyBytes) + " instead of " + hexadecimal(originalBytes));
+        if (difference.before == difference.after) {
+            difference.before = "bytes " + hexadecimal(originalBytes);
+            difference.after = "bytes " + hexadecimal(copyBytes);
+        }
+        findings_.difference(std::move(difference));
     }
 
     // Raw bytes of an undescribed property that hold the InstanceUIDs of paired sets:
