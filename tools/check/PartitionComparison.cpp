@@ -255,10 +255,9 @@ private:
     // collection of another item size), in bytes.
     void recordBytes(const std::string& where, const Element& original, const Element& copy,
                      const Bytes& originalBytes, const Bytes& copyBytes) {
-        Difference difference =
-            differenceOf(DifferenceKind::Changed, where, &original, &copy, originalTargets_,
-                         copyTargets_,
-                         hexadecimal(copyBytes) + " instead of " + hexadecimal(originalBytes));
+        Difference difference = differenceOf(
+            DifferenceKind::Changed, where, &original, &copy, originalTargets_, copyTargets_,
+            hexadecimal(copyBytes) + " instead of " + hexadecimal(originalBytes));
         if (difference.before == difference.after) {
             difference.before = "bytes " + hexadecimal(originalBytes);
             difference.after = "bytes " + hexadecimal(copyBytes);
