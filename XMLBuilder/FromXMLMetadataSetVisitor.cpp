@@ -9,7 +9,6 @@
 #include "Tessel/MetaMetadata/PropertyNames.h"
 #include "Tessel/MetaMetadata/UnknownAttribute.h"
 #include "Tessel/Metadata/Element.h"
-#include "Tessel/Metadata/EmptyLabel.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionDictionary.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
@@ -259,6 +258,13 @@ void FromXMLMetadataSetVisitor::readExtensionElement(Metadata::MetadataSet& set,
     Metadata::PartitionDictionary& primer = context_.partition().partitionDictionary();
     std::wstring localTagText = attributeText(u"StaticLocalTag");
     const std::wstring ul = attributeText(u"UniversalLabel");
+    // A dynamic tag that the file's primer did not map: kept, and never generated for
+    // another label.
+    const std::wstring unmappedTagText = attributeText(u"LocalTag");
+    if (localTagText.empty() && ul.empty() && !unmappedTagText.empty()) {
+        localTagText = unmappedTagText;
+        primer.reserveTag(Types::LocalTag(localTagText, Types::DottedHexadecimal));
+    }
     if (localTagText.empty()) {
         if (ul.empty())
             context_.refuse(
@@ -271,9 +277,10 @@ void FromXMLMetadataSetVisitor::readExtensionElement(Metadata::MetadataSet& set,
                            .toString(Types::DottedHexadecimal);
     }
     const Types::LocalTag localTag(localTagText, Types::DottedHexadecimal);
-    // A static tag written with its label: the partition's primer learns the label, so
-    // that the element keeps it (in XML and in a file's primer pack) once read.
-    if (!ul.empty() && Metadata::isEmptyLabel(primer.find(localTag, false)))
+    // A static tag written with its label: the partition's primer learns the label (also
+    // one other than the dictionary's for that tag), so that the element keeps it (in
+    // XML and in a file's primer pack) once read.
+    if (!ul.empty() && !primer.findEntry(localTag))
         primer.addEntry(localTag, Types::UniversalLabel(ul, Types::DottedHexadecimal));
     const Metadata::Element::MetaAttributePointer unknown(new MetaMetadata::UnknownAttribute(
         localTag, MetaMetadata::UnknownAttribute::LabelNotInDictionary));
