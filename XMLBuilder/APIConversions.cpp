@@ -130,13 +130,12 @@ Partition readDocument(const XMLReadOptions& options, const Place& place, Read&&
 }
 
 Partition readXMLBytes(ByteView document, const XMLReadOptions& options, const char* name) {
-    return readDocument(options, fileCalled(name),
-                        [&](Metadata::PartitionMetadata& partition,
-                            const XML2Partition::ReaderOptions& reader) {
-                            XML2Partition::readPartitionMetadataFromBuffer(
-                                document.data, document.size, Utils::stringToWstring(name),
-                                partition, reader);
-                        });
+    return readDocument(
+        options, fileCalled(name),
+        [&](Metadata::PartitionMetadata& partition, const XML2Partition::ReaderOptions& reader) {
+            XML2Partition::readPartitionMetadataFromBuffer(
+                document.data, document.size, Utils::stringToWstring(name), partition, reader);
+        });
 }
 
 template <typename Write>
@@ -190,11 +189,11 @@ void writeXMLFile(const Partition& partition, const std::string& path,
 }
 
 Partition readXMLFile(const std::string& path, const XMLReadOptions& options) {
-    return readDocument(options, fileCalled(path),
-                        [&](Metadata::PartitionMetadata& partition,
-                            const XML2Partition::ReaderOptions& reader) {
-                            XML2Partition::readPartitionMetadataFromFile(path, partition, reader);
-                        });
+    return readDocument(
+        options, fileCalled(path),
+        [&](Metadata::PartitionMetadata& partition, const XML2Partition::ReaderOptions& reader) {
+            XML2Partition::readPartitionMetadataFromFile(path, partition, reader);
+        });
 }
 
 Partition readXML(ByteView document, const XMLReadOptions& options) {
