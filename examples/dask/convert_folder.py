@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Convert a folder of MXF files to XML on a Dask cluster, one summary row per file.
 
-    convert_folder.py FOLDER OUTPUT [--scheduler ADDRESS] [--workers N] [--tool MXFXML]
+    convert_folder.py FOLDER OUTPUT [--scheduler ADDRESS] [--workers N] [--batch N]
+                      [--tool MXFXML]
 
 Every *.mxf file under FOLDER becomes OUTPUT/<relative path>.xml (the document
 `mxfxml to-xml` writes), converted in a worker process through the mxfxml Python
@@ -45,14 +46,21 @@ def convert(path, folder, output, tool):
     return row
 
 
-def summary(folder, output, client, tool):
-    """The table of rows for every *.mxf file under `folder`, in file order."""
+def convert_batch(paths, folder, output, tool):
+    """Runs on a worker: the rows of several files, so that a task is worth its cost."""
+    return [convert(path, folder, output, tool) for path in paths]
+
+
+def summary(folder, output, client, tool, batch=8):
+    """The table of rows for every *.mxf file under `folder`, in file order, converted
+    `batch` files per task."""
     folder = pathlib.Path(folder).resolve()
     output = pathlib.Path(output).resolve()
     paths = sorted(str(path) for path in folder.rglob("*.mxf"))
-    futures = client.map(convert, paths, folder=str(folder), output=str(output), tool=tool,
-                         pure=False)
-    rows = client.gather(futures)
+    batches = [paths[start:start + batch] for start in range(0, len(paths), batch)]
+    futures = client.map(convert_batch, batches, folder=str(folder), output=str(output),
+                         tool=tool, pure=False)
+    rows = [row for rows in client.gather(futures) for row in rows]
     table = pandas.json_normalize(rows)
     if "error" not in table.columns:
         table["error"] = None
@@ -66,6 +74,8 @@ def main(arguments):
     parser.add_argument("--scheduler", help="the address of a running Dask scheduler")
     parser.add_argument("--workers", type=int, default=4,
                         help="worker processes of the local cluster (default 4)")
+    parser.add_argument("--batch", type=int, default=8,
+                        help="files per task (default 8; more for millions of small files)")
     parser.add_argument("--tool", default="mxfxml", help="the mxfxml tool (default: on PATH)")
     options = parser.parse_args(arguments)
 
@@ -76,7 +86,7 @@ def main(arguments):
                                                 processes=True, dashboard_address=None)
         client = dask.distributed.Client(cluster)
     with client:
-        table = summary(options.folder, options.output, client, options.tool)
+        table = summary(options.folder, options.output, client, options.tool, options.batch)
     pathlib.Path(options.output).mkdir(parents=True, exist_ok=True)
     table.to_csv(pathlib.Path(options.output) / "summary.csv", index=False)
     columns = [column for column in ("file", "sets_total", "xml_bytes", "error")

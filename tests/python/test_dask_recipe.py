@@ -40,7 +40,7 @@ class DaskRecipe(unittest.TestCase):
             (folder / "broken.mxf").write_bytes(b"not an MXF file")
             output = pathlib.Path(scratch) / "out"
             run = subprocess.run([sys.executable, str(RECIPE), str(folder), str(output),
-                                  "--workers", "2", "--tool", TOOL],
+                                  "--workers", "2", "--batch", "3", "--tool", TOOL],
                                  capture_output=True, text=True)
             self.assertEqual(run.returncode, 1, run.stderr)  # the broken file
             table = pandas.read_csv(output / "summary.csv")
