@@ -422,6 +422,23 @@ TESSEL_API Bytes headerOnlyFile(Partition& partition);
 TESSEL_API void writeHeaderMetadataKLVFile(Partition& partition, const std::string& path);
 TESSEL_API Bytes headerMetadataKLV(Partition& partition);
 
+// Puts the partition's header metadata into every partition of the complete MXF file
+// at `input` that carries header metadata, keeping everything else byte for byte
+// (essence, index tables, generic streams); offsets and the random index pack are
+// rewritten where a header space grows. The partition packs take the Preface's
+// OperationalPattern and EssenceContainers when they differ from the file's own
+// Preface. The metadata is written as it is: add an Identification set first to record
+// the change. Throws Error naming the file for an open or incomplete partition
+// carrying header metadata, a file without header metadata or shorter than its packs
+// say, metadata that cannot be written, and a file that cannot be read or written.
+// `output` appears only once complete.
+TESSEL_API void updateMXFFile(Partition& partition, const std::string& input,
+                              const std::string& output);
+// The same into the file at `path` itself, only when every header space holds the
+// new metadata without moving anything; Error (the file unchanged) otherwise. The new
+// heads are flushed to the disk; a failure while writing may leave part of them.
+TESSEL_API void updateMXFFileInPlace(Partition& partition, const std::string& path);
+
 // ---- Value conversions -----------------------------------------------------------------
 
 namespace Conversion {

@@ -299,6 +299,27 @@ PYBIND11_MODULE(mxfxml, m) {
             },
             py::arg("path"), "Writes the bare header metadata KLV (primer pack, sets).")
         .def(
+            "update",
+            [](API::Partition& self, const py::object& input, const py::object& output) {
+                const std::string from = pathOf(input);
+                const std::string to = pathOf(output);
+                py::gil_scoped_release release;
+                API::updateMXFFile(self, from, to);
+            },
+            py::arg("input"), py::arg("output"),
+            "Writes to output the complete MXF file input with this header metadata in "
+            "every partition that carries header metadata, the essence kept byte for byte.")
+        .def(
+            "update_in_place",
+            [](API::Partition& self, const py::object& path) {
+                const std::string file = pathOf(path);
+                py::gil_scoped_release release;
+                API::updateMXFFileInPlace(self, file);
+            },
+            py::arg("path"),
+            "Puts this header metadata into the MXF file itself; raises mxfxml.Error, the "
+            "file unchanged, when anything would have to move.")
+        .def(
             "klv",
             [](API::Partition& self) {
                 API::Bytes bytes;

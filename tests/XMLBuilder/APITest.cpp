@@ -254,3 +254,35 @@ TEST(API, NewSetsAndArrays) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(API, UpdateACompleteFile) {
+    const Tessel::TestSupport::ScratchFolder scratch;
+    Partition partition = readMXFFile(sample);
+    partition.sets("MaterialPackage").at(0).set("Name", "Updated");
+    const std::string updated = scratch.path("updated.mxf");
+    updateMXFFile(partition, sample, updated);
+    EXPECT_EQ(readMXFFile(updated).sets("MaterialPackage").at(0).get<std::string>("Name"),
+              "Updated");
+    EXPECT_EQ(toXML(readMXFFile(updated)), toXML(partition));
+    // The essence is kept: the file is as long as before plus what the header grew.
+    EXPECT_GE(Tessel::TestSupport::readBytes(updated).size(),
+              Tessel::TestSupport::readBytes(sample).size());
+
+    // In place when the new metadata fits; refused, the file unchanged, when not.
+    partition.sets("MaterialPackage").at(0).set("Name", "In place");
+    updateMXFFileInPlace(partition, updated);
+    EXPECT_EQ(readMXFFile(updated).sets("MaterialPackage").at(0).get<std::string>("Name"),
+              "In place");
+    const std::string before = Tessel::TestSupport::readFile(updated);
+    partition.sets("MaterialPackage").at(0).set("Name", std::string(5000, 'x'));
+    const Error refused = errorOf([&] { updateMXFFileInPlace(partition, updated); });
+    EXPECT_EQ(refused.place().file, updated);
+    EXPECT_NE(refused.reason().find("cannot update in place"), std::string::npos);
+    EXPECT_EQ(Tessel::TestSupport::readFile(updated), before);
+    EXPECT_EQ(errorOf([&] { updateMXFFile(partition, "/nonexistent.mxf", updated); }).place().file,
+              "/nonexistent.mxf");
+}
+
+} // namespace

@@ -162,6 +162,30 @@ class Writing(unittest.TestCase):
         self.assertIsNone(track["TrackName"])
 
 
+    def test_update_keeps_the_essence(self):
+        def frames(path):
+            return subprocess.run(["ffmpeg", "-v", "error", "-i", str(path), "-map", "0",
+                                   "-f", "framemd5", "-"], check=True,
+                                  capture_output=True).stdout
+
+        partition = mxfxml.read_mxf(SMALL)
+        partition.sets("MaterialPackage")[0]["Name"] = "Updated from Python"
+        with tempfile.TemporaryDirectory() as folder:
+            updated = pathlib.Path(folder) / "updated.mxf"
+            partition.update(SMALL, updated)
+            self.assertEqual(mxfxml.read_mxf(updated).sets("MaterialPackage")[0]["Name"],
+                             "Updated from Python")
+            self.assertEqual(frames(updated), frames(SMALL))
+            partition.sets("MaterialPackage")[0]["Name"] = "In place"
+            partition.update_in_place(updated)
+            self.assertEqual(mxfxml.read_mxf(updated).sets("MaterialPackage")[0]["Name"],
+                             "In place")
+            partition.sets("MaterialPackage")[0]["Name"] = "x" * 5000
+            with self.assertRaises(mxfxml.Error) as refused:
+                partition.update_in_place(updated)
+            self.assertIn("cannot update in place", refused.exception.reason)
+
+
 class Errors(unittest.TestCase):
     def test_errors_name_the_place(self):
         with self.assertRaises(mxfxml.Error) as missing:
