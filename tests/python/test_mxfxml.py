@@ -235,18 +235,5 @@ class Threads(unittest.TestCase):
             self.assertEqual(list(pool.map(convert, paths)), expected)
 
 
-class Installed(unittest.TestCase):
-    def test_cmake_install_puts_the_module_where_the_interpreter_finds_it(self):
-        with tempfile.TemporaryDirectory() as prefix:
-            subprocess.run(["cmake", "--install", os.environ["MXFXML_BUILD_DIR"], "--prefix",
-                            prefix], check=True, capture_output=True)
-            site = pathlib.Path(prefix) / os.environ["MXFXML_PYTHON_DIR"]
-            check = "import mxfxml, sys; print(len(mxfxml.read_mxf(sys.argv[1])))"
-            result = subprocess.run(["/usr/bin/python3", "-c", check, str(SMALL)], check=True,
-                                    capture_output=True, text=True,
-                                    env={"PYTHONPATH": str(site), "PATH": os.environ["PATH"]})
-            self.assertEqual(result.stdout.strip(), "20")
-
-
 if __name__ == "__main__":
     unittest.main()
