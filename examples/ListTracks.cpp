@@ -7,9 +7,10 @@
 #include "XMLBuilder/API.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <iomanip>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace API = Tessel::API;
@@ -53,13 +54,11 @@ std::string timecodeText(std::int64_t frames, const Timecode& timecode) {
         const std::int64_t rest = frames % perTenMinutes;
         frames += dropped * 9 * tens + (rest > dropped ? dropped * ((rest - dropped) / perMinute) : 0);
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld%c%02lld",
-                  static_cast<long long>(frames / (rate * 3600)),
-                  static_cast<long long>(frames / (rate * 60) % 60),
-                  static_cast<long long>(frames / rate % 60), timecode.dropFrame ? ';' : ':',
-                  static_cast<long long>(frames % rate));
-    return text;
+    std::ostringstream text;
+    text << std::setfill('0') << std::setw(2) << frames / (rate * 3600) << ':' << std::setw(2)
+         << frames / (rate * 60) % 60 << ':' << std::setw(2) << frames / rate % 60
+         << (timecode.dropFrame ? ';' : ':') << std::setw(2) << frames % rate;
+    return text.str();
 }
 
 // The first timecode component among the package's tracks.
