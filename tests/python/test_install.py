@@ -18,7 +18,7 @@ class Installed(unittest.TestCase):
             check = "import mxfxml, sys; print(len(mxfxml.read_mxf(sys.argv[1])))"
             result = subprocess.run(["/usr/bin/python3", "-c", check, str(SMALL)], check=True,
                                     capture_output=True, text=True,
-                                    env={"PYTHONPATH": str(site), "PATH": os.environ["PATH"]})
+                                    env=dict(os.environ, PYTHONPATH=str(site)))
             self.assertEqual(result.stdout.strip(), "20")
 
 
