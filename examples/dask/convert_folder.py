@@ -7,8 +7,8 @@
 Every *.mxf file under FOLDER becomes OUTPUT/<relative path>.xml (the document
 `mxfxml to-xml` writes), converted in a worker process through the mxfxml Python
 module. Each file gives one row: the content of `mxfxml info --json` for it, flattened
-into columns (partition.Kind, sets_total, sets_by_name.Track, ...), with the file's
-path, the XML's size and, for a file that cannot be converted, the error. The table
+into columns (file, partition.kind, sets_total, sets_by_name.Track, ...), with the
+XML's size and, for a file that cannot be converted, the error. The table
 goes to OUTPUT/summary.csv and, in short, to standard output.
 
 Without --scheduler the work runs on a local cluster of N worker processes (default
@@ -33,14 +33,14 @@ def convert(path, folder, output, tool):
 
     source = pathlib.Path(path)
     target = pathlib.Path(output) / source.relative_to(folder).with_suffix(".xml")
-    row = {"file": str(source.relative_to(folder))}
+    row = {"file": str(source)}
     try:
         target.parent.mkdir(parents=True, exist_ok=True)
         mxfxml.read_mxf(source).write_xml(target)
         row["xml_bytes"] = target.stat().st_size
         info = subprocess.run([tool, "info", "--json", str(source)], check=True,
                               capture_output=True, text=True).stdout
-        row.update(json.loads(info))
+        row = {**json.loads(info), **row}
     except (mxfxml.Error, subprocess.CalledProcessError, OSError) as error:
         row["error"] = str(error.stderr.strip() if hasattr(error, "stderr") else error)
     return row

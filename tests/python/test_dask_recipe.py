@@ -31,7 +31,7 @@ def same(actual, expected):
 class DaskRecipe(unittest.TestCase):
     def test_a_folder_on_two_workers(self):
         with tempfile.TemporaryDirectory() as scratch:
-            folder = pathlib.Path(scratch) / "in"
+            folder = pathlib.Path(scratch).resolve() / "in"
             (folder / "nested").mkdir(parents=True)
             samples = sorted(SAMPLES.glob("*.mxf"))
             for sample in samples[:-1]:
@@ -46,14 +46,14 @@ class DaskRecipe(unittest.TestCase):
             table = pandas.read_csv(output / "summary.csv")
             self.assertEqual(len(table), len(samples) + 1)
             rows = {row["file"]: row for _, row in table.iterrows()}
-            self.assertIn("header partition pack", rows["broken.mxf"]["error"])
+            self.assertIn("header partition pack", rows[str(folder / "broken.mxf")]["error"])
             for sample in samples:
                 name = sample.name if sample != samples[-1] else f"nested/{sample.name}"
                 with self.subTest(sample=name):
-                    row = rows[name]
+                    row = rows[str(folder / name)]
                     self.assertTrue(pandas.isna(row["error"]))
                     expected = pandas.json_normalize(json.loads(tool("info", "--json",
-                                                                     str(sample))))
+                                                                     str(folder / name))))
                     for column, value in expected.iloc[0].items():
                         self.assertTrue(same(row[column], value), (column, row[column], value))
                     xml = (output / name).with_suffix(".xml").read_bytes()
