@@ -75,24 +75,42 @@ private:
 
 // Identifiers: bytes with the text form of the XML documents, two lower-case hexadecimal
 // digits per byte separated by dots.
-struct TESSEL_API UUID {
+namespace Dotted {
+TESSEL_API std::string text(const std::uint8_t* bytes, std::size_t count);
+// Parses exactly `count` bytes into `bytes`. Throws Error for a text of another form,
+// naming `typeName`.
+TESSEL_API void parse(std::string_view text, const char* typeName, std::uint8_t* bytes,
+                      std::size_t count);
+} // namespace Dotted
+
+// 16 bytes; `Kind` tells UUIDs and labels apart.
+template <typename Kind>
+struct Identifier16 {
     std::array<std::uint8_t, 16> bytes{};
     // Throws Error for a text that is not 16 dotted hexadecimal bytes.
-    static UUID parse(std::string_view text);
-    std::string toString() const;
-    friend bool operator==(const UUID& a, const UUID& b) noexcept { return a.bytes == b.bytes; }
-    friend bool operator!=(const UUID& a, const UUID& b) noexcept { return a.bytes != b.bytes; }
+    static Identifier16 parse(std::string_view text) {
+        Identifier16 identifier;
+        Dotted::parse(text, Kind::name, identifier.bytes.data(), identifier.bytes.size());
+        return identifier;
+    }
+    std::string toString() const { return Dotted::text(bytes.data(), bytes.size()); }
+    friend bool operator==(const Identifier16& a, const Identifier16& b) noexcept {
+        return a.bytes == b.bytes;
+    }
+    friend bool operator!=(const Identifier16& a, const Identifier16& b) noexcept {
+        return a.bytes != b.bytes;
+    }
 };
 
-// A SMPTE universal label.
-struct TESSEL_API Label {
-    std::array<std::uint8_t, 16> bytes{};
-    // Throws Error for a text that is not 16 dotted hexadecimal bytes.
-    static Label parse(std::string_view text);
-    std::string toString() const;
-    friend bool operator==(const Label& a, const Label& b) noexcept { return a.bytes == b.bytes; }
-    friend bool operator!=(const Label& a, const Label& b) noexcept { return a.bytes != b.bytes; }
+struct UUIDKind {
+    static constexpr const char* name = "UUID";
 };
+struct LabelKind {
+    static constexpr const char* name = "UniversalLabel";
+};
+using UUID = Identifier16<UUIDKind>;
+// A SMPTE universal label.
+using Label = Identifier16<LabelKind>;
 
 // A basic (32 bytes) or extended (64 bytes) SMPTE unique material identifier.
 struct TESSEL_API UMID {
