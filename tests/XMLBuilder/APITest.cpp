@@ -199,6 +199,10 @@ TEST(API, ReadingErrorsNameTheFileAndPosition) {
     EXPECT_EQ(malformed.place().file, "<bytes>");
     EXPECT_EQ(malformed.place().line, 3u);
     EXPECT_TRUE(malformed.place().column);
+    // The place is said once, in front of the reason.
+    EXPECT_EQ(std::string(malformed.what()).find("<bytes>", 1), std::string::npos);
+    EXPECT_EQ(std::string(malformed.what()), malformed.place().toString() + ": " +
+                                                 malformed.reason());
     // The partition choice as the tool takes it: this footer has no header metadata.
     MXFReadOptions choice;
     choice.partition = partitionChoice("footer");
