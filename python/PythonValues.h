@@ -18,7 +18,7 @@ struct PySet {
 
 // int, str, bytes, uuid.UUID (UUIDs; the InstanceUID of a dangling reference),
 // str (labels and UMIDs, dotted hexadecimal as in the XML), fractions.Fraction
-// (rationals; a (numerator, 0) tuple), datetime.datetime (timestamps that are a valid
+// (rationals, in lowest terms; a (numerator, 0) tuple), datetime.datetime (timestamps that are a valid
 // date, else a tuple of year, month, day, hour, minute, second, millisecond), a set
 // (resolved references), list (arrays, batches, VersionType, ProductVersion).
 pybind11::object toPython(const Tessel::API::Value& value,
