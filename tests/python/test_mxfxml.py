@@ -160,6 +160,10 @@ class Writing(unittest.TestCase):
         self.assertEqual(len(written.sets("MaterialPackage")[0]["Tracks"]), 1)
         track.clear("TrackName")
         self.assertIsNone(track["TrackName"])
+        # A tuple keeps the numbers as given, a Fraction is in lowest terms.
+        track["EditRate"] = (50, 2)
+        self.assertEqual(track["EditRate"], fractions.Fraction(25))
+        self.assertIn("<types:Numerator>50</types:Numerator>", partition.to_xml())
 
 
     def test_update_keeps_the_essence(self):
