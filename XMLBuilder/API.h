@@ -265,10 +265,10 @@ public:
     // References take a SetReference (or a Set/ConstSet turned into one) whose target
     // belongs to this partition, or a UUID; arrays and batches take an Array;
     // identifiers also take their text; a Rational also takes an Array of its two
-    // numbers, a Timestamp one of its seven; any type takes Bytes as its KLV form. Throws Error (naming the set and property) for a
-    // property the set's kind lacks, a value of another form, a number outside the
-    // type's range, a text that does not fit the type; the property keeps its value
-    // then.
+    // numbers, a Timestamp one of its seven; any type takes Bytes as its KLV form.
+    // Throws Error (naming the set and property) for a property the set's kind lacks, a
+    // value of another form, a number outside the type's range, a text that does not fit
+    // the type; the property keeps its value then.
     void set(std::string_view property, const Value& value);
     void set(std::string_view property, const ConstSet& target);
     // Removes the property's value. Throws Error for a property the set's kind lacks.

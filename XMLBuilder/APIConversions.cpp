@@ -132,13 +132,12 @@ Partition readDocument(const XMLReadOptions& options, const Place& place, Read&&
 }
 
 Partition readXMLBytes(ByteView document, const XMLReadOptions& options, const char* name) {
-    return readDocument(options, fileCalled(name),
-                        [&](Metadata::PartitionMetadata& partition,
-                            const XML2Partition::ReaderOptions& reader) {
-                            XML2Partition::readPartitionMetadataFromBuffer(
-                                document.data, document.size, Utils::stringToWstring(name),
-                                partition, reader);
-                        });
+    return readDocument(
+        options, fileCalled(name),
+        [&](Metadata::PartitionMetadata& partition, const XML2Partition::ReaderOptions& reader) {
+            XML2Partition::readPartitionMetadataFromBuffer(
+                document.data, document.size, Utils::stringToWstring(name), partition, reader);
+        });
 }
 
 // How the file's partitions take `partition`'s header metadata: the pack labels
@@ -149,7 +148,8 @@ MXF::HeaderMetadataUpdatePlan updatePlan(const MXF::MXFFile& file, Partition& pa
     std::optional<MXF::PackLabels> newLabels;
     for (const MXF::PartitionPack& pack : file.partitions()) {
         if (pack.headerByteCount > 0) {
-            const auto original = MXF::readHeaderMetadataOfPartition(file, pack, partition.dictionary());
+            const auto original =
+                MXF::readHeaderMetadataOfPartition(file, pack, partition.dictionary());
             if (MXF::prefaceLabels(*original) != labels)
                 newLabels = labels;
             break;
@@ -210,11 +210,11 @@ void writeXMLFile(const Partition& partition, const std::string& path,
 }
 
 Partition readXMLFile(const std::string& path, const XMLReadOptions& options) {
-    return readDocument(options, fileCalled(path),
-                        [&](Metadata::PartitionMetadata& partition,
-                            const XML2Partition::ReaderOptions& reader) {
-                            XML2Partition::readPartitionMetadataFromFile(path, partition, reader);
-                        });
+    return readDocument(
+        options, fileCalled(path),
+        [&](Metadata::PartitionMetadata& partition, const XML2Partition::ReaderOptions& reader) {
+            XML2Partition::readPartitionMetadataFromFile(path, partition, reader);
+        });
 }
 
 Partition readXML(ByteView document, const XMLReadOptions& options) {

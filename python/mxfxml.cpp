@@ -5,12 +5,11 @@
 #include "XMLBuilder/API.h"
 #include "python/PythonValues.h"
 
+#include <memory>
+#include <optional>
 #include <pybind11/functional.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
-
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,12 +196,12 @@ PYBIND11_MODULE(mxfxml, m) {
             "properties", [](const PySet& self) { return self.set.propertyNames(); },
             "The names of the properties that hold a value.")
         .def("get", &propertyValue, py::arg("property"),
-            "The property's value, None when it holds none. Raises mxfxml.Error for a "
-            "property the set's kind lacks.")
+             "The property's value, None when it holds none. Raises mxfxml.Error for a "
+             "property the set's kind lacks.")
         .def("__getitem__", &propertyValue, py::arg("property"))
         .def("set", &setProperty, py::arg("property"), py::arg("value"),
-            "Gives the property the value, checked against the dictionary. Raises "
-            "mxfxml.Error (the property unchanged) for a value that does not fit.")
+             "Gives the property the value, checked against the dictionary. Raises "
+             "mxfxml.Error (the property unchanged) for a value that does not fit.")
         .def("__setitem__", &setProperty, py::arg("property"), py::arg("value"))
         .def(
             "clear", [](PySet& self, const std::string& property) { self.set.clear(property); },
@@ -215,8 +214,7 @@ PYBIND11_MODULE(mxfxml, m) {
         .def("__hash__",
              [](const PySet& self) { return std::hash<const void*>()(&self.set.model()); })
         .def("__repr__", [](const PySet& self) {
-            return "<mxfxml.Set " + self.set.kind() + " " + self.set.instanceUID().toString() +
-                   ">";
+            return "<mxfxml.Set " + self.set.kind() + " " + self.set.instanceUID().toString() + ">";
         });
 
     py::class_<API::Partition, PartitionPointer>(m, "Partition",
@@ -277,8 +275,7 @@ PYBIND11_MODULE(mxfxml, m) {
             "Writes the XML document to the file, which appears once complete.")
         .def("write_header_only", writingTo(&API::writeHeaderOnlyFile), py::arg("path"),
              "Writes a header-only MXF file.")
-        .def("header_only", bytesFrom(&API::headerOnlyFile),
-             "The bytes of a header-only MXF file.")
+        .def("header_only", bytesFrom(&API::headerOnlyFile), "The bytes of a header-only MXF file.")
         .def("write_klv", writingTo(&API::writeHeaderMetadataKLVFile), py::arg("path"),
              "Writes the bare header metadata KLV (primer pack, sets).")
         .def(
@@ -293,8 +290,8 @@ PYBIND11_MODULE(mxfxml, m) {
             "Writes to output the complete MXF file input with this header metadata in "
             "every partition that carries header metadata, the essence kept byte for byte.")
         .def("update_in_place", writingTo(&API::updateMXFFileInPlace), py::arg("path"),
-            "Puts this header metadata into the MXF file itself; raises mxfxml.Error, the "
-            "file unchanged, when anything would have to move.")
+             "Puts this header metadata into the MXF file itself; raises mxfxml.Error, the "
+             "file unchanged, when anything would have to move.")
         .def("klv", bytesFrom(&API::headerMetadataKLV), "The bare header metadata KLV.");
 
     m.def("read_mxf", &readMXF, py::arg("source"), py::kw_only(), py::arg("partition") = "header",

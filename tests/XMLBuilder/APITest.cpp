@@ -14,8 +14,7 @@ namespace {
 
 using namespace Tessel::API;
 
-const std::string sample =
-    std::string(TESSEL_SAMPLES_DIR) + "/ffmpeg-op1a-h264-high-720p.mxf";
+const std::string sample = std::string(TESSEL_SAMPLES_DIR) + "/ffmpeg-op1a-h264-high-720p.mxf";
 
 template <typename Handle, typename = void>
 struct CanSet : std::false_type {};
@@ -29,8 +28,8 @@ static_assert(std::is_same_v<decltype(std::declval<const Partition&>().sets("Tra
                              std::vector<ConstSet>>);
 static_assert(std::is_same_v<decltype(std::declval<Partition&>().sets("Track")), std::vector<Set>>);
 static_assert(!CanSet<ConstSet>::value && CanSet<Set>::value);
-static_assert(std::is_same_v<DictionaryPointer,
-                             std::shared_ptr<const Tessel::MetaMetadata::Dictionary>>);
+static_assert(
+    std::is_same_v<DictionaryPointer, std::shared_ptr<const Tessel::MetaMetadata::Dictionary>>);
 
 // The message of the Error that `work` throws, with its place.
 template <typename Work>
@@ -201,8 +200,8 @@ TEST(API, ReadingErrorsNameTheFileAndPosition) {
     EXPECT_TRUE(malformed.place().column);
     // The place is said once, in front of the reason.
     EXPECT_EQ(std::string(malformed.what()).find("<bytes>", 1), std::string::npos);
-    EXPECT_EQ(std::string(malformed.what()), malformed.place().toString() + ": " +
-                                                 malformed.reason());
+    EXPECT_EQ(std::string(malformed.what()),
+              malformed.place().toString() + ": " + malformed.reason());
     // The partition choice as the tool takes it: this footer has no header metadata.
     MXFReadOptions choice;
     choice.partition = partitionChoice("footer");
