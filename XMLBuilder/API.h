@@ -166,10 +166,22 @@ public:
     using Variant = std::variant<bool, std::int64_t, std::uint64_t, std::string, Bytes, UUID, Label,
                                  UMID, Rational, Timestamp, SetReference, Array>;
 
-    template <typename T, typename = std::enable_if_t<std::is_constructible_v<Variant, T&&>>>
+    // Any integer, as the widest type of its sign.
+    template <typename T,
+              std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    Value(T number) {
+        if constexpr (std::is_signed_v<T>)
+            variant_ = static_cast<std::int64_t>(number);
+        else
+            variant_ = static_cast<std::uint64_t>(number);
+    }
+    template <typename T, std::enable_if_t<!std::is_integral_v<std::decay_t<T>> &&
+                                               !std::is_same_v<std::decay_t<T>, Value> &&
+                                               std::is_constructible_v<Variant, T&&>,
+                                           int> = 0>
     Value(T&& value) : variant_(std::forward<T>(value)) {}
+    Value(bool flag) : variant_(flag) {}
     Value(const char* text) : variant_(std::string(text)) {}
-    Value(int number) : variant_(std::int64_t{number}) {}
 
     const Variant& variant() const noexcept { return variant_; }
     template <typename T>

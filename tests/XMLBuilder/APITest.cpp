@@ -240,7 +240,8 @@ TEST(API, NewSetsAndArrays) {
     Partition partition = readMXFFile(sample);
     Set material = partition.sets("MaterialPackage").at(0);
     Set track = partition.create("Track");
-    track.set("TrackID", 3);
+    track.set("TrackID", std::uint32_t{3});
+    track.set("TrackNumber", 7u);
     auto tracks = *material.get<std::vector<Set>>("Tracks");
     Value::Array references;
     for (const Set& each : tracks)
@@ -250,6 +251,7 @@ TEST(API, NewSetsAndArrays) {
     const auto now = material.get<std::vector<ConstSet>>("Tracks");
     ASSERT_EQ(now->size(), 3u);
     EXPECT_EQ(now->back().get<std::uint32_t>("TrackID"), 3u);
+    EXPECT_EQ(now->back().get<std::uint64_t>("TrackNumber"), 7u);
     material.set("Tracks", Value::Array{});
     EXPECT_TRUE(material.get<std::vector<ConstSet>>("Tracks")->empty());
     material.clear("Tracks");
