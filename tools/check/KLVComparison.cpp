@@ -11,6 +11,7 @@
 #include "Tessel/Types/DottedHexadecimal.h"
 #include "Tessel/Types/UniversalLabel.h"
 #include "Tessel/Utils.h"
+#include "tools/check/ByteText.h"
 
 #include <cstdio>
 #include <map>
@@ -38,21 +39,6 @@ constexpr std::size_t collectionHeaderSize = 8; // count and item size
 struct Malformed {
     std::string what;
 };
-
-std::string narrow(const std::wstring& text) {
-    return Utils::wstringToString(text);
-}
-
-std::string hexadecimal(const Bytes& bytes) {
-    constexpr std::size_t shown = 32;
-    std::string text;
-    for (std::size_t index = 0; index < bytes.size() && index < shown; ++index) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02X", bytes[index]);
-        text += digits;
-    }
-    return bytes.size() > shown ? text + "..." : text;
-}
 
 std::string tagText(std::uint16_t tag) {
     char text[8];
@@ -227,7 +213,8 @@ SetView viewOf(const Packet& packet, const std::map<std::uint16_t, LabelBytes>& 
 }
 
 std::string uuidText(const Bytes& bytes) {
-    return narrow(Types::bytesToText(bytes.data(), bytes.size(), Types::DottedHexadecimal));
+    return Utils::wstringToString(
+        Types::bytesToText(bytes.data(), bytes.size(), Types::DottedHexadecimal));
 }
 
 class HeaderComparison {
@@ -293,12 +280,13 @@ private:
     std::string setName(const Packet& packet) const {
         const auto entry = dictionary_.findMetaMetadataSet(KLV::Key(packet.key));
         if (entry && !entry->property(L"XMLTagName").empty())
-            return narrow(entry->property(L"XMLTagName"));
-        return narrow(KLV::Key(packet.key).toString());
+            return Utils::wstringToString(entry->property(L"XMLTagName"));
+        return Utils::wstringToString(KLV::Key(packet.key).toString());
     }
 
     std::string describePacket(const Packet& packet) const {
-        return "header metadata bytes, dark set " + narrow(KLV::Key(packet.key).toString());
+        return "header metadata bytes, dark set " +
+               Utils::wstringToString(KLV::Key(packet.key).toString());
     }
 
     std::string describe(const SetView& view) const {
@@ -311,8 +299,8 @@ private:
             return "local tag " + tagText(key.tag);
         const auto element = dictionary_.findMetaElement(Types::UniversalLabel(*key.label));
         if (element && !element->property(L"XMLTagName").empty())
-            return narrow(element->property(L"XMLTagName"));
-        return narrow(KLV::Key(*key.label).toString());
+            return Utils::wstringToString(element->property(L"XMLTagName"));
+        return Utils::wstringToString(KLV::Key(*key.label).toString());
     }
 
     const MetaMetadata::MetaElement* elementOf(const ItemKey& key) const {
@@ -332,9 +320,10 @@ private:
         const std::string where = describe(original);
         if (MetaMetadata::versionless(original.packet->key) !=
             MetaMetadata::versionless(copy.packet->key))
-            findings_.difference(where, "key " + narrow(KLV::Key(copy.packet->key).toString()) +
-                                            " instead of " +
-                                            narrow(KLV::Key(original.packet->key).toString()));
+            findings_.difference(
+                where, "key " + Utils::wstringToString(KLV::Key(copy.packet->key).toString()) +
+                           " instead of " +
+                           Utils::wstringToString(KLV::Key(original.packet->key).toString()));
         for (std::uint16_t tag : copy.repeated)
             findings_.difference(where, "local tag " + tagText(tag) + " occurs twice");
         std::map<ItemKey, ItemView> copyItems = copy.items;
@@ -394,7 +383,7 @@ private:
         if (original == copy || isDocumentedChange(key, original, copy))
             return;
         findings_.difference(where + ", " + itemName(key),
-                             hexadecimal(copy) + " instead of " + hexadecimal(original));
+                             shownBytes(copy) + " instead of " + shownBytes(original));
     }
 
     // The UUID of a reference of the original must be its target's paired one; a target

@@ -11,8 +11,8 @@
 #include "Tessel/Metadata/Structural/StructuralMetadataULs.h"
 #include "Tessel/Types/UniversalLabel.h"
 #include "Tessel/Utils.h"
+#include "tools/check/ByteText.h"
 
-#include <cstdio>
 #include <map>
 #include <set>
 #include <utility>
@@ -42,17 +42,6 @@ const std::string noInstanceUIDLoss = "set without InstanceUID not compared";
 
 std::string narrow(const std::wstring& text) {
     return Utils::wstringToString(text);
-}
-
-std::string hexadecimal(const Bytes& bytes) {
-    constexpr std::size_t shown = 32;
-    std::string text;
-    for (std::size_t index = 0; index < bytes.size() && index < shown; ++index) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02X", bytes[index]);
-        text += digits;
-    }
-    return bytes.size() > shown ? text + "..." : text;
 }
 
 Bytes valueBytes(const Element& element) {
@@ -214,8 +203,8 @@ private:
         else if (isWrittenOtherwise(original))
             findings_.loss(writtenFormLoss);
         else
-            findings_.difference(where, hexadecimal(copyBytes) + " instead of " +
-                                            hexadecimal(originalBytes));
+            findings_.difference(where, shownBytes(copyBytes) + " instead of " +
+                                            shownBytes(originalBytes));
     }
 
     // A UTF16 value (alone or in a collection), which does not come back when it is
