@@ -15,21 +15,20 @@
 #include "Tessel/Types/Boolean.h"
 #include "Tessel/Types/DataStream.h"
 #include "Tessel/Types/DataValue.h"
-#include "Tessel/Types/J2KCodingStyleDefault.h"
-#include "Tessel/Types/J2KPictureComponent.h"
-#include "Tessel/Types/J2KQuantisationDefault.h"
-#include "Tessel/Types/RGBALayout.h"
-#include "Tessel/Types/Unknown.h"
 #include "Tessel/Types/ISO7String.h"
 #include "Tessel/Types/Int16.h"
 #include "Tessel/Types/Int32.h"
 #include "Tessel/Types/Int64.h"
 #include "Tessel/Types/Int8.h"
+#include "Tessel/Types/J2KCodingStyleDefault.h"
+#include "Tessel/Types/J2KPictureComponent.h"
+#include "Tessel/Types/J2KQuantisationDefault.h"
 #include "Tessel/Types/Length.h"
 #include "Tessel/Types/LocalTag.h"
 #include "Tessel/Types/Orientation.h"
 #include "Tessel/Types/Position.h"
 #include "Tessel/Types/ProductVersion.h"
+#include "Tessel/Types/RGBALayout.h"
 #include "Tessel/Types/Rational.h"
 #include "Tessel/Types/SignalStandard.h"
 #include "Tessel/Types/StrongReference.h"
@@ -44,6 +43,7 @@
 #include "Tessel/Types/UTF16String.h"
 #include "Tessel/Types/UUID.h"
 #include "Tessel/Types/UniversalLabel.h"
+#include "Tessel/Types/Unknown.h"
 #include "Tessel/Types/ValueCodec.h"
 #include "Tessel/Types/VersionType.h"
 #include "Tessel/Types/Visitors/Visitor.h"
@@ -110,7 +110,7 @@ public:
     void visit(const Types::RGBALayout& value) override { result_ = klvBytes(value); }
     void visit(const Types::SignalStandard& value) override { unsignedNumber(value.value()); }
     void visit(const Types::Timestamp& value) override {
-        result_ = Timestamp{value.year(), value.month(),  value.day(),        value.hour(),
+        result_ = Timestamp{value.year(),   value.month(),  value.day(),        value.hour(),
                             value.minute(), value.second(), value.milliSecond()};
     }
     void visit(const Types::UInt16& value) override { unsignedNumber(value.value()); }
@@ -245,11 +245,12 @@ std::unique_ptr<Types::SimpleDataType> identifierOf(const Value& value) {
         parsed = valueAs<Parsed>(value, {});
     typename Identifier::Bytes bytes{};
     if (parsed.bytes.size() != bytes.size())
-        throw Error("a " + Utils::wstringToString(Types::Identifiers::typeName(
-                               Identifier::staticIdentifier)) +
-                        " has " + std::to_string(bytes.size()) + " bytes, not " +
-                        std::to_string(parsed.bytes.size()),
-                    {});
+        throw Error(
+            "a " +
+                Utils::wstringToString(Types::Identifiers::typeName(Identifier::staticIdentifier)) +
+                " has " + std::to_string(bytes.size()) + " bytes, not " +
+                std::to_string(parsed.bytes.size()),
+            {});
     std::copy(parsed.bytes.begin(), parsed.bytes.end(), bytes.begin());
     return std::make_unique<Identifier>(bytes);
 }
@@ -338,8 +339,7 @@ std::unique_ptr<Types::SimpleDataType> simpleOf(Identifier type, const Value& va
             static_cast<Types::ProductVersion::ReleaseVersion>(numbers[4]));
     }
     default:
-        throw Error(std::string("a ") +
-                        Utils::wstringToString(Types::Identifiers::typeName(type)) +
+        throw Error(std::string("a ") + Utils::wstringToString(Types::Identifiers::typeName(type)) +
                         " value is given as its bytes, not as " + value.kindName(),
                     {});
     }

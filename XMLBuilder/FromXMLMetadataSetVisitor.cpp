@@ -50,8 +50,10 @@ const MetaMetadata::MetaMetadataSet* setEntryOf(ReadContext& context, ReadTree::
 Metadata::MetadataSet* readMetadataSet(ReadContext& context, ReadTree::NodeId node,
                                        const MetaMetadata::MetaMetadataSet& entry) {
     if (entry.property(MetaMetadata::PropertyNames::XMLTagName) == L"Preface" &&
-        !context.firstPreface())
+        !context.firstPreface()) {
+        const ReadContext::SetScope scope(context, node);
         context.problem(node, L"a second Preface set; a document holds one");
+    }
     Metadata::MetadataSet* justCreatedSet = context.partition().createMetadataSet(entry.key());
     TESSEL_ASSERT(justCreatedSet != 0);
     FromXMLMetadataSetVisitor visitor(node, context);
@@ -152,7 +154,7 @@ void FromXMLMetadataSetVisitor::visit(Metadata::MetadataSet& set) {
                                             L" does not belong in a " +
                                             set.metaMetadataSet()->property(XMLTagName) + L" set");
             else
-                context_.problem(child, L"unknown property " + context_.qualifiedName(child));
+                context_.problem(child, context_.unknown(L"property", child));
             continue;
         }
         const std::wstring& tag = metaElement->property(XMLTagName);
