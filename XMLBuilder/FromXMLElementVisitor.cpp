@@ -16,6 +16,7 @@
 #include "Tessel/Metadata/ReferenceElement.h"
 #include "Tessel/Metadata/SimpleElement.h"
 #include "Tessel/Platform.h"
+#include "Tessel/QuotedValue.h"
 #include "Tessel/Templates.h"
 #include "Tessel/Types/Array.h"
 #include "Tessel/Types/Batch.h"
@@ -360,8 +361,9 @@ std::unique_ptr<Types::VersionType> resolveVersionType(std::uint16_t number) {
 wchar_t singleCharacter(const std::wstring& text, const ValueNode& node) {
     const std::wstring_view character = text.size() == 1 ? text : trimWhiteSpace(text);
     if (character.size() != 1)
-        TESSEL_THROW(Exceptions::InvalidFormat, L"'" << Utils::quotable(text) << L"' in "
-                                                     << nodeName(node) << L" is not one character");
+        TESSEL_THROW(Exceptions::InvalidFormat, Utils::quotedValue(text)
+                                                    << L" in " << nodeName(node)
+                                                    << L" is not one character");
     return character.front();
 }
 
