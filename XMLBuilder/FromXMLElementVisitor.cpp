@@ -2,7 +2,6 @@
 
 #include "Tessel/DataIO/Memory/MemoryDataSource.h"
 #include "Tessel/Exceptions.h"
-#include "Tessel/Factories/UID.h"
 #include "Tessel/KLV/Key.h"
 #include "Tessel/KLV/Value.h"
 #include "Tessel/MetaMetadata/MetaCollectionElement.h"
