@@ -194,6 +194,13 @@ const Command updateCommand = {
          "refuse edits that contradict the essence instead of warning",
          false,
          {}},
+        {"lenient",
+         '\0',
+         "",
+         "read the document leniently: report what strict reading refuses as warnings and read "
+         "on, dropping it",
+         false,
+         {}},
     },
     {{"INPUT", "the MXF file to update (a regular file)"},
      {"EDITED.xml", "the edited XML document, - for standard input"}},

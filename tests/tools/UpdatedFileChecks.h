@@ -1,0 +1,36 @@
+#pragma once
+
+// What an updated MXF file must keep of the original, seen from outside: every KLV but
+// the header metadata and the packs that frame it, the frames ffmpeg decodes, and what
+// ffprobe reports of the streams and the file.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mxfxml::testing {
+
+// Every KLV of the file at `path` that is not a partition pack, header metadata (primer
+// to HeaderByteCount), fill item or random index pack, each as its bytes: the essence,
+// index table segments, system items and generic streams, in file order.
+std::vector<std::string> essenceAndIndexKLVs(const std::string& path);
+
+// ffmpeg's frame checksums of the file (`ffmpeg -v error -i PATH -f framemd5 -`), the
+// comment lines left out, and what it printed on standard error, pointers blanked.
+struct DecodedFrames {
+    int status = -1;
+    std::string checksums;
+    std::string errors;
+};
+DecodedFrames decodeFrames(const std::string& path);
+
+// `ffprobe -show_format -show_streams`: one map per section, without the file name, and
+// without the Identification's tags (which an update appends) and, with `sizeAside`,
+// the file size and bit rate.
+using ProbeSections = std::vector<std::map<std::string, std::string>>;
+ProbeSections probeFormatAndStreams(const std::string& path, bool sizeAside = false);
+
+// The SHA-256 of the file, to tell that it did not change.
+std::string fileHash(const std::string& path);
+
+} // namespace mxfxml::testing
