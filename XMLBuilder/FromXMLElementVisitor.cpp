@@ -58,12 +58,12 @@
 #include "Tessel/Utils.h"
 #include "XMLBuilder/FromXMLMetadataSetVisitor.h"
 #include "XMLBuilder/FromXMLNumberText.h"
-#include "XMLUtils/NodeQuery.h"
+#include "XMLBuilder/ReadContext.h"
+#include "XMLBuilder/ReadTreeSources.h"
 #include "XMLUtils/UnicodeString.h"
 
-#include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMElement.hpp>
-#include <xercesc/dom/DOMNamedNodeMap.hpp>
+#include <xercesc/dom/DOMNode.hpp>
 
 #include <array>
 #include <cstddef>
@@ -75,43 +75,48 @@
 
 namespace Tessel::XMLBuilder {
 
+void ValueNode::use(ReadTree::NodeId child) const {
+    if (context != nullptr)
+        context->use(child);
+}
+
 namespace {
 
 const std::wstring STRUCTURALGENERICTYPESPREFIX = L"types";
 const std::wstring STRUCTURALS422MTYPESPREFIX = L"s422mTypes";
 
-// "./prefix:name", or "./name" without prefix.
-std::u16string childExpression(const std::wstring& prefix, const std::wstring& name) {
-    const std::wstring expression = prefix.empty() ? L"./" + name : L"./" + prefix + L":" + name;
-    return XMLUtils::UnicodeString(expression.c_str()).utf16();
+// The namespace of the sub-elements a prefix stands for; documents may bind any prefix
+// to it.
+std::u16string_view namespaceOfPrefix(const std::wstring& prefix) {
+    return prefix == STRUCTURALS422MTYPESPREFIX ? std::u16string_view(u"urn:SMPTE:S422MTypes:MXF")
+                                                : std::u16string_view(u"urn:SMPTE:Types:MXF");
 }
 
-// Prefixes are resolved by the declarations of the document element.
-const xercesc::DOMNode& resolverNodeOf(const xercesc::DOMNode& node) {
-    const xercesc::DOMDocument* document = node.getOwnerDocument();
-    TESSEL_ASSERT(document != nullptr && document->getDocumentElement() != nullptr);
-    return *document->getDocumentElement();
-}
-
-const xercesc::DOMElement* selectChildNode(const xercesc::DOMNode& node, const std::wstring& prefix,
-                                           const std::wstring& name) {
-    return XMLUtils::selectFirst(node, childExpression(prefix, name), resolverNodeOf(node));
+// The first child of `node` named `name` in the namespace of `prefix`, marked as used;
+// none when there is none.
+ReadTree::NodeId selectChildNode(const ValueNode& node, const std::wstring& prefix,
+                                 const std::wstring& name) {
+    const ReadTree& tree = *node.tree;
+    const std::u16string_view namespaceURI = namespaceOfPrefix(prefix);
+    const std::u16string localName = XMLUtils::utf32ToUtf16(name);
+    for (ReadTree::NodeId child = tree.firstChild(node.node); child != ReadTree::none;
+         child = tree.nextSibling(child)) {
+        const ReadTree::Name& childName = tree.nameOfNode(child);
+        if (childName.localName == localName && childName.namespaceURI == namespaceURI) {
+            node.use(child);
+            return child;
+        }
+    }
+    return ReadTree::none;
 }
 
 // The text of the first "prefix:tag" child of `node`; empty when there is none or it
 // holds nothing.
-std::wstring getNodeValueForTag(const wchar_t* tag, const xercesc::DOMNode& node,
-                                std::wstring prefix) {
-    const xercesc::DOMElement* match = selectChildNode(node, prefix, tag);
-    if (match == nullptr || match->getFirstChild() == nullptr ||
-        match->getFirstChild()->getNodeValue() == nullptr)
+std::wstring getNodeValueForTag(const wchar_t* tag, const ValueNode& node, std::wstring prefix) {
+    const ReadTree::NodeId match = selectChildNode(node, prefix, tag);
+    if (match == ReadTree::none)
         return std::wstring();
-    return XMLUtils::xmlStringToString(match->getFirstChild()->getNodeValue());
-}
-
-std::wstring retrieveNodeName(const xercesc::DOMNode* domElement) {
-    TESSEL_ASSERT(domElement != 0);
-    return XMLUtils::xmlStringToString(domElement->getLocalName());
+    return XMLUtils::utf16ToUtf32(node.tree->text(match));
 }
 
 std::wstring qualified(const std::wstring& prefix, const wchar_t* tag) {
@@ -120,12 +125,12 @@ std::wstring qualified(const std::wstring& prefix, const wchar_t* tag) {
 
 // The number in the "prefix:tag" child of `node`, in the range of `Integer`.
 template <typename Integer>
-Integer numberChild(const wchar_t* tag, const xercesc::DOMNode& node, const std::wstring& prefix) {
+Integer numberChild(const wchar_t* tag, const ValueNode& node, const std::wstring& prefix) {
     return readDecimal<Integer>(getNodeValueForTag(tag, node, prefix), qualified(prefix, tag));
 }
 
 // A signed 32-bit part, also accepted in its unsigned two's-complement form.
-std::int32_t signedChild(const wchar_t* tag, const xercesc::DOMNode& node) {
+std::int32_t signedChild(const wchar_t* tag, const ValueNode& node) {
     const std::wstring& prefix = STRUCTURALGENERICTYPESPREFIX;
     const std::int64_t value = readSignedDecimal(
         getNodeValueForTag(tag, node, prefix), std::numeric_limits<std::int32_t>::min(),
@@ -134,7 +139,7 @@ std::int32_t signedChild(const wchar_t* tag, const xercesc::DOMNode& node) {
 }
 
 // The text of a sub-element that must be present and not empty.
-std::wstring requiredChildText(const wchar_t* tag, const xercesc::DOMNode& node,
+std::wstring requiredChildText(const wchar_t* tag, const ValueNode& node,
                                const std::wstring& prefix, const wchar_t* expression) {
     std::wstring text = getNodeValueForTag(tag, node, prefix);
     if (text.empty())
@@ -153,7 +158,7 @@ struct RequiredPart {
 // The texts of the parts of a structured value, every one fetched in the order given
 // (the first missing or empty one is reported).
 template <std::size_t N>
-std::array<std::wstring, N> requiredTexts(const xercesc::DOMNode& node, const std::wstring& prefix,
+std::array<std::wstring, N> requiredTexts(const ValueNode& node, const std::wstring& prefix,
                                           const RequiredPart (&parts)[N]) {
     std::array<std::wstring, N> texts;
     for (std::size_t i = 0; i < N; ++i)
@@ -169,23 +174,19 @@ Integer partNumber(const std::wstring& text, const std::wstring& prefix, const R
 
 // The wrapper element of a JPEG 2000 value, named `component`, inside the property
 // element `node`.
-const xercesc::DOMElement& requiredJ2KComponent(const xercesc::DOMNode& node,
-                                                const wchar_t* component, const wchar_t* property) {
+ValueNode requiredJ2KComponent(const ValueNode& node, const wchar_t* component,
+                               const wchar_t* property) {
     const std::wstring message =
         std::wstring(L"No '") + component + L"' element from '" + property + L"' in XML metadata";
-    const xercesc::DOMElement* domComponentElement =
+    const ReadTree::NodeId domComponentElement =
         selectChildNode(node, STRUCTURALS422MTYPESPREFIX, component);
-    if (domComponentElement == nullptr)
+    if (domComponentElement == ReadTree::none)
         Templates::enforcementFailed<Exceptions::InvalidFormat>(L"domComponentElement != 0",
                                                                 message, __FILE__, __LINE__);
-    if (retrieveNodeName(domComponentElement) != component)
-        Templates::enforcementFailed<Exceptions::InvalidFormat>(
-            std::wstring(L"retrieveNodeName (domComponentElement) == L\"") + component + L"\"",
-            message, __FILE__, __LINE__);
-    return *domComponentElement;
+    return node.at(domComponentElement);
 }
 
-Types::RGBALayout::RGBAComponent parseRGBAComponent(const xercesc::DOMNode& component) {
+Types::RGBALayout::RGBAComponent parseRGBAComponent(const ValueNode& component) {
     const std::wstring& prefix = STRUCTURALGENERICTYPESPREFIX;
     const auto code = numberChild<std::uint8_t>(L"Code", component, prefix);
     const auto depth = numberChild<std::uint8_t>(L"Depth", component, prefix);
@@ -194,7 +195,7 @@ Types::RGBALayout::RGBAComponent parseRGBAComponent(const xercesc::DOMNode& comp
 
 // "types:Numerator" and "types:Denominator", each read as a signed or an unsigned
 // 32-bit number, so that the minus sign the writer gives a negative part comes back.
-std::unique_ptr<Types::Rational> resolveRational(const xercesc::DOMNode& node) {
+std::unique_ptr<Types::Rational> resolveRational(const ValueNode& node) {
     const std::int32_t numerator = signedChild(L"Numerator", node);
     const std::int32_t denominator = signedChild(L"Denominator", node);
     return std::make_unique<Types::Rational>(numerator, denominator);
@@ -202,7 +203,7 @@ std::unique_ptr<Types::Rational> resolveRational(const xercesc::DOMNode& node) {
 
 // "types:Major", "Minor", "Patch", "Build" and "Release", 16-bit numbers each; missing
 // parts fail as texts without a number.
-std::unique_ptr<Types::ProductVersion> resolveProductVersion(const xercesc::DOMNode& node) {
+std::unique_ptr<Types::ProductVersion> resolveProductVersion(const ValueNode& node) {
     const std::wstring& prefix = STRUCTURALGENERICTYPESPREFIX;
     const auto major = numberChild<std::uint16_t>(L"Major", node, prefix);
     const auto minor = numberChild<std::uint16_t>(L"Minor", node, prefix);
@@ -217,7 +218,7 @@ std::unique_ptr<Types::ProductVersion> resolveProductVersion(const xercesc::DOMN
 // missing or empty part fails, the first of Second, mSec4, Year, Month, Day, Hour,
 // Minute being the one reported. The year is a signed 16-bit number, also accepted in
 // its unsigned two's-complement form; the other parts are 8-bit numbers.
-std::unique_ptr<Types::Timestamp> resolveTimestamp(const xercesc::DOMNode& node) {
+std::unique_ptr<Types::Timestamp> resolveTimestamp(const ValueNode& node) {
     static constexpr RequiredPart parts[] = {
         {L"Second", L"!secondsValue.empty ()"}, {L"mSec4", L"!milliValue.empty ()"},
         {L"Year", L"!yearValue.empty ()"},      {L"Month", L"!monthValue.empty ()"},
@@ -243,24 +244,28 @@ std::unique_ptr<Types::Timestamp> resolveTimestamp(const xercesc::DOMNode& node)
 
 // One component per "types:RGBAComponent", from position 0; none gives the default
 // layout.
-std::unique_ptr<Types::RGBALayout> resolveRGBALayout(const xercesc::DOMNode& node) {
-    const std::vector<xercesc::DOMElement*> components =
-        XMLUtils::selectAll(node, childExpression(STRUCTURALGENERICTYPESPREFIX, L"RGBAComponent"),
-                            resolverNodeOf(node));
+std::unique_ptr<Types::RGBALayout> resolveRGBALayout(const ValueNode& node) {
+    const ReadTree& tree = *node.tree;
+    const std::u16string_view namespaceURI = namespaceOfPrefix(STRUCTURALGENERICTYPESPREFIX);
     auto layout = std::make_unique<Types::RGBALayout>();
     unsigned int position = 0;
-    for (const xercesc::DOMElement* component : components)
-        layout->set(position++, parseRGBAComponent(*component));
+    for (ReadTree::NodeId child = tree.firstChild(node.node); child != ReadTree::none;
+         child = tree.nextSibling(child)) {
+        const ReadTree::Name& name = tree.nameOfNode(child);
+        if (name.localName == u"RGBAComponent" && name.namespaceURI == namespaceURI) {
+            node.use(child);
+            layout->set(position++, parseRGBAComponent(node.at(child)));
+        }
+    }
     return layout;
 }
 
 // The "s422mTypes:J2KPictureComponent" child with "Ssizi", "XRSizi", "YRSizi".
-std::unique_ptr<Types::J2KPictureComponent>
-resolveJ2KPictureComponent(const xercesc::DOMNode& node) {
+std::unique_ptr<Types::J2KPictureComponent> resolveJ2KPictureComponent(const ValueNode& node) {
     static constexpr RequiredPart parts[] = {{L"Ssizi", L"!sSiziValue.empty ()"},
                                              {L"XRSizi", L"!xRSiziValue.empty ()"},
                                              {L"YRSizi", L"!yRSiziValue.empty ()"}};
-    const xercesc::DOMElement& component =
+    const ValueNode component =
         requiredJ2KComponent(node, L"J2KPictureComponent", L"PictureComponentSizing");
     const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
     const auto texts = requiredTexts(component, prefix, parts);
@@ -272,12 +277,11 @@ resolveJ2KPictureComponent(const xercesc::DOMNode& node) {
 
 // The "s422mTypes:J2KCodingStyleDefault" child with "Scod", "SGcod" and the byte dump
 // "Spcod".
-std::unique_ptr<Types::J2KCodingStyleDefault>
-resolveJ2KCodingStyleDefault(const xercesc::DOMNode& node) {
+std::unique_ptr<Types::J2KCodingStyleDefault> resolveJ2KCodingStyleDefault(const ValueNode& node) {
     static constexpr RequiredPart parts[] = {{L"Scod", L"!scodValue.empty ()"},
                                              {L"SGcod", L"!sGcodValue.empty ()"}};
     const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
-    const xercesc::DOMElement& component =
+    const ValueNode component =
         requiredJ2KComponent(node, L"J2KCodingStyleDefault", L"CodingStyleDefault");
     const auto texts = requiredTexts(component, prefix, parts);
     const auto scod = partNumber<std::uint8_t>(texts[0], prefix, parts[0]);
@@ -289,10 +293,10 @@ resolveJ2KCodingStyleDefault(const xercesc::DOMNode& node) {
 
 // The "s422mTypes:J2KQuantisationDefault" child with "Sqcd" and the byte dump "SPgcd".
 std::unique_ptr<Types::J2KQuantisationDefault>
-resolveJ2KQuantisationDefault(const xercesc::DOMNode& node) {
+resolveJ2KQuantisationDefault(const ValueNode& node) {
     static constexpr RequiredPart parts[] = {{L"Sqcd", L"!sqcdValue.empty ()"}};
     const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
-    const xercesc::DOMElement& component =
+    const ValueNode component =
         requiredJ2KComponent(node, L"J2KQuantisationDefault", L"QuantisationDefault");
     const auto sqcd =
         partNumber<std::uint8_t>(requiredTexts(component, prefix, parts)[0], prefix, parts[0]);
@@ -304,32 +308,23 @@ resolveJ2KQuantisationDefault(const xercesc::DOMNode& node) {
 using Types::Identifiers::Identifier;
 
 // The node's qualified name, naming the text's origin in messages.
-std::wstring nodeName(const xercesc::DOMNode& node) {
-    return XMLUtils::xmlStringToString(node.getNodeName());
+std::wstring nodeName(const ValueNode& node) {
+    return XMLUtils::utf16ToUtf32(node.attribute != nullptr
+                                      ? node.tree->name(node.attribute->name).qualifiedName
+                                      : node.tree->nameOfNode(node.node).qualifiedName);
 }
 
-// The text of a value node: an attribute's value, else the text and CDATA children of
-// the element, all of them. Throws Exceptions::InvalidFormat "<where> holds an element
-// where a value text is expected" for an element child.
-std::wstring nodeText(const xercesc::DOMNode& node, bool isAttribute) {
-    std::u16string text;
-    if (isAttribute) {
-        if (node.getNodeValue() != nullptr)
-            text = node.getNodeValue();
-    } else {
-        for (const xercesc::DOMNode* child = node.getFirstChild(); child != nullptr;
-             child = child->getNextSibling()) {
-            const auto type = child->getNodeType();
-            if (type == xercesc::DOMNode::ELEMENT_NODE)
-                TESSEL_THROW(Exceptions::InvalidFormat,
-                             nodeName(node) << L" holds an element where a value text is expected");
-            if (type == xercesc::DOMNode::TEXT_NODE || type == xercesc::DOMNode::CDATA_SECTION_NODE)
-                text += child->getNodeValue();
-        }
-    }
-    std::wstring wide;
-    XMLUtils::utf16ToWstring(text.c_str(), wide);
-    return wide;
+// The text of a value node: an attribute's value, else the element's character data.
+// Throws Exceptions::InvalidFormat "<where> holds an element where a value text is
+// expected" for an element child.
+std::wstring nodeText(const ValueNode& node, bool isAttribute) {
+    const ReadTree& tree = *node.tree;
+    if (isAttribute)
+        return XMLUtils::utf16ToUtf32(tree.textOf(node.attribute->value));
+    if (tree.firstChild(node.node) != ReadTree::none)
+        TESSEL_THROW(Exceptions::InvalidFormat,
+                     nodeName(node) << L" holds an element where a value text is expected");
+    return XMLUtils::utf16ToUtf32(tree.text(node.node));
 }
 
 // True for the types whose empty value is written as an empty element (strings, byte
@@ -351,7 +346,7 @@ bool emptyElementHasNoValue(Identifier identifier) noexcept {
 
 // The number a value node's text holds, in the range of `Integer`.
 template <typename Integer>
-Integer number(const std::wstring& text, const xercesc::DOMNode& node) {
+Integer number(const std::wstring& text, const ValueNode& node) {
     return readDecimal<Integer>(text, nodeName(node));
 }
 
@@ -364,7 +359,7 @@ std::unique_ptr<Types::VersionType> resolveVersionType(std::uint16_t number) {
 // The one character of a UTF16 text: the text itself when it is one character (a white
 // space character included), else the one character between white space. Throws
 // Exceptions::InvalidFormat "'<text>' in <where> is not one character" otherwise.
-wchar_t singleCharacter(const std::wstring& text, const xercesc::DOMNode& node) {
+wchar_t singleCharacter(const std::wstring& text, const ValueNode& node) {
     const std::wstring_view character = text.size() == 1 ? text : trimWhiteSpace(text);
     if (character.size() != 1)
         TESSEL_THROW(Exceptions::InvalidFormat, L"'" << Utils::quotable(text) << L"' in "
@@ -374,13 +369,13 @@ wchar_t singleCharacter(const std::wstring& text, const xercesc::DOMNode& node) 
 
 // A 32-byte UMID text in an ExtendedClipID element describes the first half of a
 // 64-byte UMID whose second half is zero.
-std::wstring extendedUMIDText(const std::wstring& text, const xercesc::DOMNode& node) {
+std::wstring extendedUMIDText(const std::wstring& text, const ValueNode& node) {
     static constexpr std::size_t umid32TextLength = 95;
     static const std::wstring zeroSecondHalf = L".00.00.00.00.00.00.00.00.00.00.00.00.00.00.00.00"
                                                L".00.00.00.00.00.00.00.00.00.00.00.00.00.00.00.00";
-    const XMLCh* localName = node.getLocalName();
-    if (text.size() == umid32TextLength && localName != nullptr &&
-        XMLUtils::xmlStringToString(localName) == L"ExtendedClipID")
+    const ReadTree::Name& name = node.attribute != nullptr ? node.tree->name(node.attribute->name)
+                                                           : node.tree->nameOfNode(node.node);
+    if (text.size() == umid32TextLength && name.localName == u"ExtendedClipID")
         return text + zeroSecondHalf;
     return text;
 }
@@ -392,7 +387,7 @@ KLV::Value klvValueFromHex(const std::wstring& text) {
 }
 
 std::unique_ptr<Types::SimpleDataType> resolveText(Identifier identifier, const std::wstring& text,
-                                                   const xercesc::DOMNode& node) {
+                                                   const ValueNode& node) {
     constexpr auto representation = Types::DottedHexadecimal;
     switch (identifier) {
     case Identifier::Boolean:
@@ -459,29 +454,52 @@ std::unique_ptr<Types::SimpleDataType> resolveText(Identifier identifier, const 
 } // namespace
 
 std::unique_ptr<Types::SimpleDataType> resolveSimpleElement(Identifier identifier,
-                                                            const xercesc::DOMNode* node) {
-    TESSEL_ASSERT(node != nullptr);
-    const bool isAttribute = node->getNodeType() == xercesc::DOMNode::ATTRIBUTE_NODE;
-    if (!isAttribute && node->getFirstChild() == nullptr && emptyElementHasNoValue(identifier))
+                                                            const ValueNode& node) {
+    const bool isAttribute = node.attribute != nullptr;
+    const ReadTree& tree = *node.tree;
+    if (!isAttribute && !tree.hasText(node.node) && tree.firstChild(node.node) == ReadTree::none &&
+        emptyElementHasNoValue(identifier))
         return nullptr;
     switch (identifier) {
     case Identifier::ProductVersion:
-        return resolveProductVersion(*node);
+        return resolveProductVersion(node);
     case Identifier::Rational:
-        return resolveRational(*node);
+        return resolveRational(node);
     case Identifier::Timestamp:
-        return resolveTimestamp(*node);
+        return resolveTimestamp(node);
     case Identifier::RGBALayout:
-        return resolveRGBALayout(*node);
+        return resolveRGBALayout(node);
     case Identifier::J2KPictureComponent:
-        return resolveJ2KPictureComponent(*node);
+        return resolveJ2KPictureComponent(node);
     case Identifier::J2KCodingStyleDefault:
-        return resolveJ2KCodingStyleDefault(*node);
+        return resolveJ2KCodingStyleDefault(node);
     case Identifier::J2KQuantisationDefault:
-        return resolveJ2KQuantisationDefault(*node);
+        return resolveJ2KQuantisationDefault(node);
     default:
-        return resolveText(identifier, nodeText(*node, isAttribute), *node);
+        return resolveText(identifier, nodeText(node, isAttribute), node);
     }
+}
+
+std::unique_ptr<Types::SimpleDataType> resolveSimpleElement(Identifier identifier,
+                                                            const xercesc::DOMNode* node) {
+    TESSEL_ASSERT(node != nullptr);
+    ReadTree tree;
+    if (node->getNodeType() == xercesc::DOMNode::ATTRIBUTE_NODE) {
+        ReadTreeBuilder builder;
+        builder.startElement(u"", u"owner", u"owner", 0, 0);
+        const auto view = [](const XMLCh* text) {
+            return text == nullptr ? std::u16string_view() : std::u16string_view(text);
+        };
+        builder.addAttribute(view(node->getNamespaceURI()), view(node->getLocalName()),
+                             view(node->getNodeName()), view(node->getNodeValue()));
+        builder.endElement();
+        tree = builder.finish();
+        return resolveSimpleElement(
+            identifier, ValueNode{&tree, tree.root(), tree.attributesBegin(tree.root())});
+    }
+    TESSEL_ASSERT(node->getNodeType() == xercesc::DOMNode::ELEMENT_NODE);
+    tree = readTreeFromDOM(*static_cast<const xercesc::DOMElement*>(node));
+    return resolveSimpleElement(identifier, ValueNode{&tree, tree.root()});
 }
 
 std::vector<std::uint8_t> retriveHexDataFromContent(const std::wstring& text) {
@@ -506,53 +524,11 @@ namespace Tessel {
 namespace {
 
 using Types::Identifiers::Identifier;
-
-constexpr char16_t dotSlashAsterisk[] = u"./*";
+using XMLBuilder::ReadContext;
+using XMLBuilder::ReadTree;
 
 // The all-zero UUID, the placeholder that makes an empty reference collection present.
 const std::wstring placeholderUUID = L"00.00.00.00.00.00.00.00.00.00.00.00.00.00.00.00";
-
-const xercesc::DOMNode& documentElementOf(const xercesc::DOMNode& node) {
-    const xercesc::DOMDocument* document = node.getOwnerDocument();
-    TESSEL_ASSERT(document != nullptr && document->getDocumentElement() != nullptr);
-    return *document->getDocumentElement();
-}
-
-xercesc::DOMElement* firstElementChild(const xercesc::DOMNode& node) {
-    return XMLUtils::selectFirst(node, dotSlashAsterisk, documentElementOf(node));
-}
-
-std::vector<xercesc::DOMElement*> elementChildren(const xercesc::DOMNode& node) {
-    return XMLUtils::selectAll(node, dotSlashAsterisk, documentElementOf(node));
-}
-
-// True when the reference is written by InstanceUID: the name of the entry itself
-// (for a collection entry) or of the property's first child holds "_REF".
-bool isUnverifiedReference(const xercesc::DOMNode* node, bool nodeIsEntry) {
-    std::wstring name;
-    if (nodeIsEntry) {
-        name = XMLUtils::xmlStringToString(node->getNodeName());
-    } else {
-        const xercesc::DOMElement* refNode = firstElementChild(*node);
-        if (refNode == nullptr)
-            return false;
-        name = XMLUtils::xmlStringToString(refNode->getLocalName());
-    }
-    return name.find(L"_REF") != std::wstring::npos;
-}
-
-// The target text of a reference written by InstanceUID: the value of the first
-// attribute of the entry, or of the property's first child. False when there is none.
-bool getReferenceNodeValue(const xercesc::DOMNode* node, bool nodeIsEntry, std::wstring& text) {
-    const xercesc::DOMNode* referenceNode = nodeIsEntry ? node : firstElementChild(*node);
-    if (referenceNode == nullptr)
-        return false;
-    const xercesc::DOMNamedNodeMap* attributes = referenceNode->getAttributes();
-    if (attributes == nullptr || attributes->getLength() == 0)
-        return false;
-    text = XMLUtils::xmlStringToString(attributes->item(0)->getNodeValue());
-    return true;
-}
 
 std::unique_ptr<Types::Reference> makeReference(Identifier type, const std::wstring& text) {
     if (type == Identifier::StrongReference)
@@ -562,57 +538,95 @@ std::unique_ptr<Types::Reference> makeReference(Identifier type, const std::wstr
     return nullptr;
 }
 
-// A reference to the set that the document names by InstanceUID text: the new
-// InstanceUID of a set already read, else a fresh UUID that the set takes when it is
-// read later. Empty without a target text or for a type that is no reference.
-std::unique_ptr<Types::Reference> resolveReferenceElement(Identifier type,
-                                                          const xercesc::DOMNode* node,
-                                                          bool nodeIsEntry,
-                                                          XMLBuilder::InstanceUIDRegistry& uidMap) {
-    std::wstring documentUID;
-    if (!getReferenceNodeValue(node, nodeIsEntry, documentUID))
-        return nullptr;
-    return makeReference(type,
-                         uidMap.referenceTarget(documentUID).toString(Types::DottedHexadecimal));
+// The target text of a reference element: its "types:TargetInstance" (in a classic
+// read, its first attribute, whatever its name). Null when there is none.
+const ReadTree::Attribute* targetAttributeOf(ReadContext& context, ReadTree::NodeId entry) {
+    const ReadTree& tree = context.tree();
+    const ReadTree::Attribute* attribute =
+        tree.findAttribute(entry, u"urn:SMPTE:Types:MXF", u"TargetInstance");
+    if (attribute == nullptr && context.classic() &&
+        tree.attributesBegin(entry) != tree.attributesEnd(entry))
+        attribute = tree.attributesBegin(entry);
+    return attribute;
 }
 
-// The set written nested in a reference: `node` itself or its first child element,
-// created and read when its local name is a set's tag name; null otherwise.
-Metadata::MetadataSet* resolveReferenceMetadataSet(xercesc::DOMNode* node,
-                                                   XMLBuilder::XMLTagMap& tagMap,
-                                                   Metadata::PartitionMetadata* partition,
-                                                   bool nodeIsSet,
-                                                   XMLBuilder::InstanceUIDRegistry& uidMap) {
-    xercesc::DOMNode* setNode = nodeIsSet ? node : firstElementChild(*node);
-    if (setNode == nullptr)
+// A reference written by InstanceUID: the element whose local name holds "_REF".
+std::unique_ptr<Types::Reference> readReferenceEntry(ReadContext& context, Identifier type,
+                                                     ReadTree::NodeId entry,
+                                                     const MetaMetadata::MetaElement* property) {
+    const ReadTree& tree = context.tree();
+    context.use(entry);
+    const ReadTree::Attribute* attribute = targetAttributeOf(context, entry);
+    if (attribute == nullptr) {
+        context.problem(entry, L"reference element " + context.qualifiedName(entry) +
+                                   L" without types:TargetInstance");
         return nullptr;
-    const auto entry = tagMap.find(XMLUtils::xmlStringToString(setNode->getLocalName()));
-    if (entry == tagMap.end())
+    }
+    context.use(*attribute);
+    const std::wstring text = context.wide(tree.textOf(attribute->value));
+    const std::u16string_view localName = tree.nameOfNode(entry).localName;
+    const bool dangling = localName == u"Dangling_REF";
+    if (!context.classic() && property != nullptr) {
+        // The element's name states the target's kind.
+        if (!dangling && localName != u"MULTIPLE_METADATASETS_REF") {
+            const std::u16string_view kindName = localName.substr(0, localName.size() - 4);
+            const auto kind = context.setNamed(context.wide(kindName));
+            if (kind != nullptr)
+                context.checkKind(entry, *kind, *property);
+            else
+                context.problem(entry, L"reference element " + context.qualifiedName(entry) +
+                                           L" names no known set");
+        }
+        try {
+            context.expectTarget(entry, *property, Types::UUID(text, Types::DottedHexadecimal),
+                                 dangling);
+        } catch (const Exceptions::InvalidFormat& exception) {
+            context.problem(entry, exception.message());
+            return nullptr;
+        }
+    }
+    try {
+        return makeReference(
+            type, context.instanceUIDs().referenceTarget(text).toString(Types::DottedHexadecimal));
+    } catch (const Exceptions::BaseException&) {
+        context.rethrowAt(entry);
+    }
+}
+
+// The set written nested in a reference property, created and read; null (reported)
+// when the element names no set.
+Metadata::MetadataSet* readNestedSet(ReadContext& context, ReadTree::NodeId setNode,
+                                     const MetaMetadata::MetaElement* property) {
+    const MetaMetadata::MetaMetadataSet* entry = XMLBuilder::setEntryOf(context, setNode);
+    if (entry == nullptr) {
+        context.problem(setNode, context.unknown(L"set", setNode));
         return nullptr;
-    const KLV::Key key = entry->second->key();
-    Metadata::MetadataSet* justCreatedSet = partition->createMetadataSet(key);
-    TESSEL_ASSERT(justCreatedSet != 0);
-    FromXMLMetadataSetVisitor visitor(setNode, tagMap, partition, uidMap);
-    justCreatedSet->accept(visitor);
-    return justCreatedSet;
+    }
+    if (property != nullptr && !context.classic())
+        context.checkKind(setNode, *entry, *property);
+    return XMLBuilder::readMetadataSet(context, setNode, *entry);
+}
+
+bool isReferenceEntry(const ReadContext& context, ReadTree::NodeId entry) {
+    return context.tree().nameOfNode(entry).localName.find(u"_REF") != std::u16string_view::npos;
 }
 
 void resolveReferenceCollectionElement(Metadata::CollectionReferenceElement& element,
-                                       Identifier type, xercesc::DOMNode* node,
-                                       XMLBuilder::XMLTagMap& tagMap,
-                                       Metadata::PartitionMetadata* partition,
-                                       XMLBuilder::InstanceUIDRegistry& uidMap) {
-    const std::vector<xercesc::DOMElement*> entries = elementChildren(*node);
-    for (xercesc::DOMElement* entry : entries) {
-        if (isUnverifiedReference(entry, true)) {
-            if (auto reference = resolveReferenceElement(type, entry, true, uidMap))
+                                       Identifier type, ReadContext& context, ReadTree::NodeId node,
+                                       const MetaMetadata::MetaElement* property) {
+    const ReadTree& tree = context.tree();
+    bool empty = true;
+    for (ReadTree::NodeId entry = tree.firstChild(node); entry != ReadTree::none;
+         entry = tree.nextSibling(entry)) {
+        empty = false;
+        if (isReferenceEntry(context, entry)) {
+            if (auto reference = readReferenceEntry(context, type, entry, property))
                 element.appendUnverifiedReference(std::move(reference));
-        } else if (Metadata::MetadataSet* set =
-                       resolveReferenceMetadataSet(entry, tagMap, partition, true, uidMap)) {
+        } else if (Metadata::MetadataSet* set = readNestedSet(context, entry, property)) {
             element.append(set);
         }
     }
-    if (entries.empty()) {
+    if (empty) {
         if (auto placeholder = makeReference(type, placeholderUUID)) {
             element.appendUnverifiedReference(std::move(placeholder));
             element.remove(0);
@@ -635,11 +649,18 @@ bool hasVariableItemSize(Identifier type) noexcept {
 
 // The size that every item of a variable-size collection shares; items without value
 // count as size 0 and are passed over while no size is known yet.
-std::size_t resolveCollectionElementSize(Identifier type, const xercesc::DOMNode* node) {
+std::size_t resolveCollectionElementSize(Identifier type, ReadContext& context,
+                                         ReadTree::NodeId node) {
+    const ReadTree& tree = context.tree();
     std::size_t size = 0;
-    for (const xercesc::DOMElement* child : elementChildren(*node)) {
-        const std::unique_ptr<Types::SimpleDataType> item =
-            XMLBuilder::resolveSimpleElement(type, child);
+    for (ReadTree::NodeId child = tree.firstChild(node); child != ReadTree::none;
+         child = tree.nextSibling(child)) {
+        std::unique_ptr<Types::SimpleDataType> item;
+        try {
+            item = XMLBuilder::resolveSimpleElement(type, XMLBuilder::ValueNode{&tree, child});
+        } catch (const Exceptions::BaseException&) {
+            context.rethrowAt(child);
+        }
         const std::size_t subElementSize = item ? item->serializedSize() : 0;
         if (size == 0)
             size = subElementSize;
@@ -655,20 +676,29 @@ std::size_t resolveCollectionElementSize(Identifier type, const xercesc::DOMNode
 
 // Appends one item per child element; children without value are passed over.
 void resolveCollectionElement(Metadata::CollectionElement& element, Identifier type,
-                              const xercesc::DOMNode* node) {
-    for (const xercesc::DOMElement* child : elementChildren(*node))
-        if (auto item = XMLBuilder::resolveSimpleElement(type, child))
-            element.append(std::move(item));
+                              ReadContext& context, ReadTree::NodeId node) {
+    const ReadTree& tree = context.tree();
+    for (ReadTree::NodeId child = tree.firstChild(node); child != ReadTree::none;
+         child = tree.nextSibling(child)) {
+        context.use(child);
+        try {
+            if (auto item = XMLBuilder::resolveSimpleElement(
+                    type, XMLBuilder::ValueNode{&tree, child, nullptr, &context}))
+                element.append(std::move(item));
+        } catch (const Exceptions::BaseException&) {
+            context.rethrowAt(child);
+        }
+    }
 }
 
 template <typename CollectionType>
 void readValueCollection(Metadata::CollectionElement& element, Identifier itemType,
-                         const xercesc::DOMNode* node) {
+                         ReadContext& context, ReadTree::NodeId node) {
     const std::size_t itemSize = hasVariableItemSize(itemType)
-                                     ? resolveCollectionElementSize(itemType, node)
+                                     ? resolveCollectionElementSize(itemType, context, node)
                                      : Types::Identifiers::typeSize(itemType);
     element.setCollection(std::make_unique<CollectionType>(itemSize));
-    resolveCollectionElement(element, itemType, node);
+    resolveCollectionElement(element, itemType, context, node);
 }
 
 Identifier dataTypeOf(const MetaMetadata::MetaElement* metaElement) noexcept {
@@ -682,46 +712,49 @@ Identifier dataSubTypeOf(const MetaMetadata::MetaElement* metaElement) noexcept 
 
 } // namespace
 
-FromXMLElementVisitor::FromXMLElementVisitor(xercesc::DOMNode* node,
+FromXMLElementVisitor::FromXMLElementVisitor(ReadTree::NodeId node,
+                                             const ReadTree::Attribute* attribute,
                                              const MetaMetadata::MetaElement* metaElement,
-                                             Metadata::PartitionMetadata* partition,
-                                             XMLBuilder::XMLTagMap& tagMap,
-                                             XMLBuilder::InstanceUIDRegistry& uidMap)
-    : node_(node), tagMap_(tagMap), dataType_(dataTypeOf(metaElement)),
-      dataSubType_(dataSubTypeOf(metaElement)), partition_(partition), uidMap_(uidMap) {
+                                             ReadContext& context)
+    : node_(node), attribute_(attribute), metaElement_(metaElement),
+      dataType_(dataTypeOf(metaElement)), dataSubType_(dataSubTypeOf(metaElement)),
+      context_(context) {
 }
 
 FromXMLElementVisitor::~FromXMLElementVisitor() = default;
 
 void FromXMLElementVisitor::visit(Metadata::SimpleElement& element) {
-    if (auto value = XMLBuilder::resolveSimpleElement(dataType_, node_))
+    if (auto value = XMLBuilder::resolveSimpleElement(
+            dataType_, XMLBuilder::ValueNode{&context_.tree(), node_, attribute_, &context_}))
         element.set(std::move(value), false);
 }
 
 void FromXMLElementVisitor::visit(Metadata::ArrayElement& element) {
-    readValueCollection<Types::Array>(element, dataSubType_, node_);
+    readValueCollection<Types::Array>(element, dataSubType_, context_, node_);
 }
 
 void FromXMLElementVisitor::visit(Metadata::BatchElement& element) {
-    readValueCollection<Types::Batch>(element, dataSubType_, node_);
+    readValueCollection<Types::Batch>(element, dataSubType_, context_, node_);
 }
 
 void FromXMLElementVisitor::visit(Metadata::ReferenceElement& element) {
-    if (isUnverifiedReference(node_, false)) {
-        if (auto reference = resolveReferenceElement(dataType_, node_, false, uidMap_))
+    const ReadTree::NodeId entry = context_.tree().firstChild(node_);
+    if (entry == ReadTree::none)
+        return;
+    if (isReferenceEntry(context_, entry)) {
+        if (auto reference = readReferenceEntry(context_, dataType_, entry, metaElement_))
             element.setUnverifiedReference(std::move(reference));
-    } else if (Metadata::MetadataSet* set =
-                   resolveReferenceMetadataSet(node_, tagMap_, partition_, false, uidMap_)) {
+    } else if (Metadata::MetadataSet* set = readNestedSet(context_, entry, metaElement_)) {
         element.set(set);
     }
 }
 
 void FromXMLElementVisitor::visit(Metadata::ArrayReferenceElement& element) {
-    resolveReferenceCollectionElement(element, dataSubType_, node_, tagMap_, partition_, uidMap_);
+    resolveReferenceCollectionElement(element, dataSubType_, context_, node_, metaElement_);
 }
 
 void FromXMLElementVisitor::visit(Metadata::BatchReferenceElement& element) {
-    resolveReferenceCollectionElement(element, dataSubType_, node_, tagMap_, partition_, uidMap_);
+    resolveReferenceCollectionElement(element, dataSubType_, context_, node_, metaElement_);
 }
 
 } // namespace Tessel

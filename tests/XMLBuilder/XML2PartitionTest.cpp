@@ -78,12 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownNameSkipped", "<s377m:NoSuchSet/><s377m:Preface/>", {L"Preface"}, 1, 0},
         DiscoveryCase{"DarkSetOutsideGroupSkipped", darkSet, {}, 0, 0},
         DiscoveryCase{"EmptyGroup", "<groups:FloatingDarkMetadata/>", {}, 0, 0},
-        DiscoveryCase{"GroupUnderAnotherPrefixSkipped",
+        DiscoveryCase{"GroupUnderAnotherPrefixRead",
                       R"(<g:FloatingDarkMetadata xmlns:g="urn:SMPTE:Groups:MXF">)" + darkSet +
                           "<s377m:Preface/></g:FloatingDarkMetadata>",
-                      {},
-                      0,
-                      0},
+                      {L"Preface"},
+                      1,
+                      1},
         DiscoveryCase{
             "GroupNamedLikeASetIsASet", "<groups:Identification/>", {L"Identification"}, 1, 0},
         DiscoveryCase{"GroupSetsFollowInDocumentOrder",
@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DarkSetWithoutKey", darkElement(R"(groups:BEROctetCount="4")", "00"), 1,
                     L"attrKey != 0"},
         FailureCase{"DarkSetWithoutAttributes", darkElement("", "00"), 1, L"attrKey != 0"},
-        FailureCase{"DarkSetKeyUnderOtherPrefix",
-                    darkElement(R"(xmlns:g="urn:SMPTE:Groups:MXF" g:Key=")" + darkKey +
+        FailureCase{"DarkSetKeyInAnotherNamespace",
+                    darkElement(R"(xmlns:g="urn:elsewhere" g:Key=")" + darkKey +
                                     R"(" groups:BEROctetCount="4")",
                                 "00"),
                     1, L"attrKey != 0"},
@@ -211,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnboundPrefixInDocument", "<undeclared:Preface/>", 33, L""}),
     ReaderTest::CaseName());
 
-TEST(ReaderErrorMapping, UnresolvablePrefixOfAQueryIsADOMExceptionParseError) {
-    // The document element does not declare "types", which the Timestamp reader needs.
+TEST(ReaderErrorMapping, ValueSubElementsAreFoundByNamespaceNotPrefix) {
+    // The document element does not declare "types": the Timestamp's parts are missing.
     const std::string document =
         R"(<s377m:MetadataSets xmlns:s377m="urn:SMPTE:S377M" xmlns:rp210="urn:SMPTE:RP210">)"
         R"(<s377m:Preface><rp210:LastModifiedDate><x/></rp210:LastModifiedDate></s377m:Preface>)"
@@ -223,11 +223,8 @@ TEST(ReaderErrorMapping, UnresolvablePrefixOfAQueryIsADOMExceptionParseError) {
             reinterpret_cast<const std::uint8_t*>(document.data()),
             static_cast<std::uint32_t>(document.size()), partition.get());
         FAIL() << "no exception";
-    } catch (const Exceptions::ParseError& error) {
-        const std::wstring& message = error.message();
-        EXPECT_EQ(message.rfind(L"DOMException:: ", 0), 0u) << Utils::wstringToString(message);
-        EXPECT_EQ(message.substr(message.size() - 4), L"(14)");
-        EXPECT_EQ(error.file(), "XMLUtils/Utils");
+    } catch (const Exceptions::InvalidFormat& error) {
+        EXPECT_EQ(error.message(), L"!secondsValue.empty (): No 'Second' element in XML metadata");
     }
     EXPECT_EQ(partition->size(), 1u); // the Preface, partly read
 }

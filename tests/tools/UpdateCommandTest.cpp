@@ -44,12 +44,18 @@ std::string insertedAfter(const std::string& text, const std::string& anchor,
     return replaced(text, anchor, anchor + inserted);
 }
 
-// A name long enough that no sample's header space holds it.
-std::string longTrackName() {
+// `document` with a track name long enough that no sample's header space holds it: the
+// first TrackName replaced, or one added to the first track that has none.
+std::string withLongTrackName(std::string document) {
     std::string name;
     for (int i = 0; i < 20000; ++i)
         name += "\xc3\xa9"; // é
-    return "<rp210:TrackName>" + name + "</rp210:TrackName>";
+    const std::string open = "<rp210:TrackName>", close = "</rp210:TrackName>";
+    const auto start = document.find(open);
+    if (start == std::string::npos)
+        return insertedAfter(document, "</rp210:TrackID>", open + name + close);
+    const auto text = start + open.size();
+    return document.replace(text, document.find(close, text) - text, name);
 }
 
 class UpdateCommand : public ::testing::Test {
@@ -113,7 +119,7 @@ TEST_F(UpdateCommand, EditsShowInFFprobeAndNothingElseChanges) {
         const auto output = folder.path("edited.mxf");
         const auto run = runTool({"update", mpeg2, edited, "-o", output});
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(testing::unexpectedMessages(run.err), "");
         auto expected = original;
         expected[edit.section][edit.key] = edit.value;
         EXPECT_EQ(testing::probeFormatAndStreams(output, true), expected);
@@ -163,8 +169,7 @@ TEST_P(UpdatePaths, FitsInPlaceOrGrowsByWholeKAGsWithEveryOffsetMoved) {
     EXPECT_EQ(Tessel::MXF::MXFFile::open(inPlace).partitions(), original.partitions());
 
     // Grows: a new file, longer by whole KAGs, every offset moved and read back.
-    const auto grownDocument =
-        write("grown.xml", insertedAfter(document, "</rp210:TrackID>", longTrackName()));
+    const auto grownDocument = write("grown.xml", withLongTrackName(document));
     const auto grown = folder.path("grown.mxf");
     const auto run = runTool({"update", input, grownDocument, "-o", grown});
     ASSERT_EQ(run.status, 0) << run.err;

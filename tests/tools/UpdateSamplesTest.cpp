@@ -34,7 +34,7 @@ TEST_P(UpdatedSample, KeepsEssenceIndexFramesAndWhatFFprobeReports) {
     const std::string updated = folder.path("updated.mxf");
     const auto run = runTool({"update", input(), document, "-o", updated});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(testing::unexpectedMessages(run.err), "");
     EXPECT_EQ(testing::essenceAndIndexKLVs(updated), testing::essenceAndIndexKLVs(input()));
     EXPECT_EQ(runTool({"check", updated}).status, 0);
     if (!testing::haveMediaProbe())
@@ -63,7 +63,7 @@ TEST_P(UpdatedSample, InPlaceWritesWhatACopyWouldOrLeavesTheFile) {
               0);
     const auto run = runTool({"update", "--keep-identification", "--in-place", target, document});
     if (run.status == 0) {
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(testing::unexpectedMessages(run.err), "");
         EXPECT_EQ(readFile(target), readFile(copy));
     } else {
         EXPECT_EQ(run.status, 1);

@@ -99,6 +99,15 @@ ProbeSections probeFormatAndStreams(const std::string& path, bool sizeAside) {
     return sections;
 }
 
+std::string unexpectedMessages(const std::string& err) {
+    std::string unexpected;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(": warning: required property ") == std::string::npos)
+            unexpected += line + "\n";
+    return unexpected;
+}
+
 std::string fileHash(const std::string& path) {
     return runProgram("/usr/bin/sha256sum", {path}).out.substr(0, 64);
 }

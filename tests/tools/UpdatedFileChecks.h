@@ -30,6 +30,10 @@ DecodedFrames decodeFrames(const std::string& path);
 using ProbeSections = std::vector<std::map<std::string, std::string>>;
 ProbeSections probeFormatAndStreams(const std::string& path, bool sizeAside = false);
 
+// What a tool printed on standard error beyond the reader's warnings of missing
+// required properties, which some samples lack.
+std::string unexpectedMessages(const std::string& err);
+
 // The SHA-256 of the file, to tell that it did not change.
 std::string fileHash(const std::string& path);
 
