@@ -278,6 +278,34 @@ INSTANTIATE_TEST_SUITE_P(
                       GrowthCase{"Kag512PacksGrowIntoTheirFill", {512, 1024}, 1000, 1024, true}),
     [](const ::testing::TestParamInfo<GrowthCase>& info) { return std::string(info.param.name); });
 
+TEST(HeaderMetadataUpdatePlan, KeepsARunInAndWorksWithoutARandomIndexPack) {
+    // 300 bytes before the header partition pack, and no random index pack: the
+    // partitions are found through the footer's chain, and their offsets still count
+    // from the header partition pack.
+    const auto built = buildFile({512, 1024});
+    const auto index = *open(built.bytes).randomIndexPack();
+    FileBuilder builder;
+    builder.raw(Bytes(300, 0x55));
+    builder.raw(slice(built.bytes, 0, index.fileOffset));
+    const auto bytes = builder.bytes();
+    const auto plan =
+        planHeaderMetadataUpdate(open(bytes), headerMetadataOf(2500, 0xbb), std::nullopt);
+    EXPECT_FALSE(plan.oldRandomIndex);
+    const auto written = updated(bytes, plan);
+    EXPECT_EQ(slice(written, 0, 300), Bytes(300, 0x55));
+    const auto file = open(written);
+    EXPECT_EQ(file.runInSize(), 300u);
+    EXPECT_FALSE(file.randomIndexPack());
+    const auto partitions = file.partitions();
+    ASSERT_EQ(partitions.size(), 3u);
+    for (const auto& pack : partitions) {
+        EXPECT_EQ(pack.fileOffset, 300 + pack.thisPartition);
+        EXPECT_EQ(pack.footerPartition, partitions[2].thisPartition);
+    }
+    EXPECT_EQ(partitions[2].headerByteCount, 2560u);
+    EXPECT_EQ(written.size(), bytes.size() + 2 * 1536);
+}
+
 TEST(HeaderMetadataUpdatePlan, RefusesWhatCannotBeRewrittenSafely) {
     const auto good = buildFile({1, 600}).bytes;
     const auto metadata = headerMetadataOf(500, 0xbb);

@@ -149,6 +149,30 @@ TEST_F(UpdateCommand, RemovesADescriptiveMetadataSet) {
     }
 }
 
+TEST_F(UpdateCommand, PartitionPacksTakeTheEditedEssenceContainers) {
+    const std::string third =
+        "<rp210:Element>06.0e.2b.34.04.01.01.03.0d.01.03.01.02.7f.01.00</rp210:Element>"
+        "</rp210:EssenceContainers>";
+    const auto edited =
+        write("edited.xml", replaced(documentOf(mpeg2), third, "</rp210:EssenceContainers>"));
+    const auto output = folder.path("two-containers.mxf");
+    const auto run = runTool({"update", mpeg2, edited, "-o", output});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("warning: Preface "));
+    EXPECT_THAT(run.err, HasSubstr(": EssenceContainers changed from [06.0e"));
+    const auto before = Tessel::MXF::MXFFile::open(mpeg2).partitions();
+    const auto after = Tessel::MXF::MXFFile::open(output).partitions();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].essenceContainers,
+                  std::vector<Tessel::KLV::Key>(before[i].essenceContainers.begin(),
+                                                before[i].essenceContainers.begin() + 2));
+        EXPECT_EQ(after[i].operationalPattern, before[i].operationalPattern);
+        EXPECT_EQ(after[i].thisPartition % after[i].kagSize, 0u);
+    }
+    EXPECT_EQ(testing::essenceAndIndexKLVs(output), testing::essenceAndIndexKLVs(mpeg2));
+}
+
 // ---- header space kept or grown ------------------------------------------------------
 
 class UpdatePaths : public UpdateCommand, public ::testing::WithParamInterface<std::string> {};
