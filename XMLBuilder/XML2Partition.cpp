@@ -31,6 +31,7 @@
 #include <xercesc/dom/DOMException.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/SAXException.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/UTFDataFormatException.hpp>
 #include <xercesc/util/XMLException.hpp>
 
@@ -39,16 +40,13 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 using Tessel::XMLBuilder::ReadContext;
 using Tessel::XMLBuilder::ReadTree;
 
-namespace {
-
-constexpr char16_t groupsURI[] = u"urn:SMPTE:Groups:MXF";
-
-} // namespace
+using Tessel::XMLBuilder::groupsNamespace;
 
 Tessel::Metadata::MetadataSet* XML2PartitionImpl::readSetElement(NodeId node) {
     const Tessel::MetaMetadata::MetaMetadataSet* entry =
@@ -60,13 +58,13 @@ XML2PartitionImpl::MetadataSetList XML2PartitionImpl::processRootMetadataSets() 
     const ReadTree& tree = context_.tree();
     const NodeId root = tree.root();
     context_.use(root);
-    if (!context_.is(root, u"urn:SMPTE:S377M", u"MetadataSets"))
+    if (!context_.is(root, Tessel::XMLBuilder::s377mNamespace, u"MetadataSets"))
         context_.problem(root, L"the document element is " + context_.qualifiedName(root) +
                                    L", not s377m:MetadataSets (urn:SMPTE:S377M)");
     MetadataSetList sets;
     for (NodeId node = tree.firstChild(root); node != ReadTree::none;
          node = tree.nextSibling(node)) {
-        if (context_.is(node, groupsURI, u"FloatingDarkMetadata")) {
+        if (context_.is(node, groupsNamespace, u"FloatingDarkMetadata")) {
             context_.use(node);
             processFloatingMetadataSets(node, sets);
         } else if (Tessel::Metadata::MetadataSet* set = readSetElement(node)) {
@@ -82,12 +80,12 @@ void XML2PartitionImpl::processFloatingMetadataSets(NodeId group, MetadataSetLis
     const ReadTree& tree = context_.tree();
     for (NodeId child = tree.firstChild(group); child != ReadTree::none;
          child = tree.nextSibling(child)) {
-        if (context_.is(child, groupsURI, u"PrimerEntry")) {
+        if (context_.is(child, groupsNamespace, u"PrimerEntry")) {
             readPrimerEntry(child);
         } else if (context_.setEntry(child) != nullptr ||
                    (context_.classic() && context_.setEntryByLocalName(child) != nullptr)) {
             sets.push_back(readSetElement(child));
-        } else if (context_.classic() || context_.is(child, groupsURI, u"DarkMetadata")) {
+        } else if (context_.classic() || context_.is(child, groupsNamespace, u"DarkMetadata")) {
             try {
                 createDarkMetadataSet(child);
             } catch (const Tessel::Exceptions::BaseException&) {
@@ -105,7 +103,8 @@ void XML2PartitionImpl::createDarkMetadataSet(NodeId element) {
     const ReadTree& tree = context_.tree();
     context_.use(element);
     const auto attributeText = [&](std::u16string_view localName, const wchar_t* condition) {
-        const ReadTree::Attribute* attribute = tree.findAttribute(element, groupsURI, localName);
+        const ReadTree::Attribute* attribute =
+            tree.findAttribute(element, groupsNamespace, localName);
         if (attribute == nullptr)
             context_.refuse(
                 element,
@@ -132,9 +131,10 @@ void XML2PartitionImpl::createDarkMetadataSet(NodeId element) {
 void XML2PartitionImpl::readPrimerEntry(NodeId element) {
     const ReadTree& tree = context_.tree();
     context_.use(element);
-    const ReadTree::Attribute* tagAttribute = tree.findAttribute(element, groupsURI, u"LocalTag");
+    const ReadTree::Attribute* tagAttribute =
+        tree.findAttribute(element, groupsNamespace, u"LocalTag");
     const ReadTree::Attribute* labelAttribute =
-        tree.findAttribute(element, groupsURI, u"UniversalLabel");
+        tree.findAttribute(element, groupsNamespace, u"UniversalLabel");
     if (tagAttribute == nullptr || labelAttribute == nullptr) {
         context_.problem(element, L"groups:PrimerEntry needs groups:LocalTag and "
                                   L"groups:UniversalLabel");
@@ -228,8 +228,15 @@ MetadataSetList mapParserErrors(const Read& read) {
         XMLUtils::rethrowException(exception);
     } catch (const Exceptions::BaseException&) {
         throw;
+    } catch (const xercesc::OutOfMemoryException&) {
+        throw Exceptions::ParseError(L"out of memory while reading the XML document", __FILE__,
+                                     __LINE__);
+    } catch (const std::bad_alloc&) {
+        throw Exceptions::ParseError(L"out of memory while reading the XML document", __FILE__,
+                                     __LINE__);
     } catch (...) {
-        throw Exceptions::ParseError(L"Unknown error in Xerces or XQilla", __FILE__, __LINE__);
+        throw Exceptions::ParseError(L"unknown error while reading the XML document", __FILE__,
+                                     __LINE__);
     }
 }
 

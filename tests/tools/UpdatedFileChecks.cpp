@@ -52,8 +52,8 @@ std::vector<std::string> essenceAndIndexKLVs(const std::string& path) {
 }
 
 DecodedFrames decodeFrames(const std::string& path) {
-    const auto run =
-        runProgram(ffmpeg(), {"-nostdin", "-v", "error", "-i", path, "-f", "framemd5", "-"});
+    const auto run = runProgram(
+        ffmpeg(), {"-nostdin", "-v", "error", "-i", path, "-t", "4", "-f", "framemd5", "-"});
     DecodedFrames frames;
     frames.status = run.status;
     std::istringstream lines(run.out);
@@ -103,7 +103,8 @@ std::string unexpectedMessages(const std::string& err) {
     std::string unexpected;
     std::istringstream lines(err);
     for (std::string line; std::getline(lines, line);)
-        if (line.find(": warning: required property ") == std::string::npos)
+        if (line.find(": warning: required property ") == std::string::npos &&
+            line.find(" more warnings not shown") == std::string::npos)
             unexpected += line + "\n";
     return unexpected;
 }

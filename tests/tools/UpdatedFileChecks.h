@@ -15,8 +15,10 @@ namespace mxfxml::testing {
 // index table segments, system items and generic streams, in file order.
 std::vector<std::string> essenceAndIndexKLVs(const std::string& path);
 
-// ffmpeg's frame checksums of the file (`ffmpeg -v error -i PATH -f framemd5 -`), the
-// comment lines left out, and what it printed on standard error, pointers blanked.
+// ffmpeg's frame checksums of the file's first 4 seconds (`ffmpeg -v error -i PATH -t 4
+// -f framemd5 -`: every frame of the samples but the long clip behind the big header,
+// whose essence bytes the KLV comparison covers), the comment lines left out, and what
+// ffmpeg printed on standard error, pointers blanked.
 struct DecodedFrames {
     int status = -1;
     std::string checksums;
@@ -31,7 +33,7 @@ using ProbeSections = std::vector<std::map<std::string, std::string>>;
 ProbeSections probeFormatAndStreams(const std::string& path, bool sizeAside = false);
 
 // What a tool printed on standard error beyond the reader's warnings of missing
-// required properties, which some samples lack.
+// required properties, which some samples lack (and the count of those not shown).
 std::string unexpectedMessages(const std::string& err);
 
 // The SHA-256 of the file, to tell that it did not change.
