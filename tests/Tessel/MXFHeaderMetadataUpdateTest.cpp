@@ -99,6 +99,7 @@ Bytes headerMetadataOf(std::size_t size, std::uint8_t content) {
 struct Layout {
     std::uint32_t kag;
     std::uint64_t headerSpace; // HeaderByteCount of the header and footer partitions
+    bool bodyRepeats = false;  // the body partition repeats the header metadata
 };
 
 struct TestFile {
@@ -106,8 +107,9 @@ struct TestFile {
     std::vector<std::uint64_t> essence; // file offsets of the essence KLVs
 };
 
-// Header (pack, fill to the KAG, header metadata, essence), body (pack, fill, essence),
-// footer (pack, fill, the same header metadata), random index pack.
+// Header (pack, fill to the KAG, header metadata, essence), body (pack, fill, the same
+// header metadata when it repeats it, essence), footer (pack, fill, the same header
+// metadata), random index pack.
 TestFile buildFile(const Layout& layout, bool closedComplete = true) {
     const auto metadata = headerMetadataOf(200, 0xaa);
     const auto padToKAG = [&](FileBuilder& builder) {
@@ -135,11 +137,14 @@ TestFile buildFile(const Layout& layout, bool closedComplete = true) {
         file.essence.push_back(builder.klv(essenceKey, Bytes(1000, 0x11)));
         padToKAG(builder);
         body = builder.size();
-        auto bodyPack = packOf(PartitionKind::Body, true, true, body, 0, footer, 0);
+        auto bodyPack = packOf(PartitionKind::Body, true, true, body, 0, footer,
+                               layout.bodyRepeats ? layout.headerSpace : 0);
         bodyPack.kagSize = layout.kag;
         bodyPack.bodySID = 1;
         builder.pack(bodyPack);
         padToKAG(builder);
+        if (layout.bodyRepeats)
+            headerSpace(builder);
         file.essence.push_back(builder.klv(essenceKey, Bytes(3000, 0x22)));
         padToKAG(builder);
         footer = builder.size();
@@ -211,8 +216,10 @@ TEST_P(HeaderMetadataUpdate, EveryCopyReplacedAndEverythingElseKeptAndFound) {
         EXPECT_EQ(pack.essenceContainers.size(), c.labelsChange ? 1u : 0u);
     }
     EXPECT_EQ(index->entries[1].bodySID, 1u);
-    EXPECT_EQ(partitions[1].headerByteCount, 0u);
-    for (const auto* pack : {&partitions[0], &partitions[2]}) {
+    EXPECT_EQ(partitions[1].headerByteCount, c.layout.bodyRepeats ? c.expectedHeaderByteCount : 0u);
+    for (const auto* pack : {&partitions[0], &partitions[1], &partitions[2]}) {
+        if (pack->headerByteCount == 0)
+            continue;
         EXPECT_EQ(pack->headerByteCount, c.expectedHeaderByteCount);
         const auto header = file.readHeaderMetadata(*pack);
         EXPECT_EQ(header.fileOffset % c.layout.kag, 0u) << "primer off the KAG grid";
@@ -275,7 +282,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GrowthCase{"Kag512Fits", {512, 1024}, 1000, 1024, false},
                       GrowthCase{"Kag512RemainderTooSmall", {512, 1024}, 1020, 1536, false},
                       GrowthCase{"Kag512Grows", {512, 1024}, 2500, 2560, false},
-                      GrowthCase{"Kag512PacksGrowIntoTheirFill", {512, 1024}, 1000, 1024, true}),
+                      GrowthCase{"Kag512PacksGrowIntoTheirFill", {512, 1024}, 1000, 1024, true},
+                      GrowthCase{"Kag1BodyRepeatsFits", {1, 600, true}, 500, 600, false},
+                      GrowthCase{"Kag512BodyRepeatsGrows", {512, 1024, true}, 2500, 2560, false}),
     [](const ::testing::TestParamInfo<GrowthCase>& info) { return std::string(info.param.name); });
 
 TEST(HeaderMetadataUpdatePlan, KeepsARunInAndWorksWithoutARandomIndexPack) {
