@@ -27,8 +27,7 @@
 #include "XMLBuilder/ToXMLMetadataSetVisitor.h"
 #include "XMLBuilder/ToXMLReferenceVisitor.h"
 
-#include <xercesc/dom/DOMException.hpp>
-
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -62,142 +61,126 @@ std::wstring qualifiedName(const XMLNodeStruct& names) {
     return names.prefix + L":" + names.tagName;
 }
 
-xercesc::DOMElement* processElementNode(const Metadata::Element& element,
-                                        xercesc::DOMDocument* document, bool structuralSet,
-                                        PrefixMap& prefixes, XMLNodeStruct& names) {
-    names = processMetaElement(readAttribute(element).getMetaElement(), structuralSet, prefixes);
-    return createElementNS(document, names.namespaceURI.c_str(), qualifiedName(names).c_str());
+void startElement(XMLOutput& output, const std::wstring& namespaceURI,
+                  const std::wstring& qualifiedName) {
+    output.startElement(domString(namespaceURI.c_str()).c_str(),
+                        domString(qualifiedName.c_str()).c_str());
 }
 
-xercesc::DOMElement* processElementNode(const Metadata::Element& element,
-                                        xercesc::DOMDocument* document, bool structuralSet,
-                                        PrefixMap& prefixes) {
-    XMLNodeStruct names;
-    return processElementNode(element, document, structuralSet, prefixes, names);
+void setAttribute(XMLOutput& output, const std::wstring& namespaceURI,
+                  const std::wstring& qualifiedName, const std::wstring& value) {
+    output.attribute(domString(namespaceURI.c_str()).c_str(),
+                     domString(qualifiedName.c_str()).c_str(), domString(value.c_str()).c_str());
 }
 
-void writeValue(xercesc::DOMElement* element, const Types::SimpleDataType* value,
-                PrefixMap& prefixes) {
-    ToXMLBaseTypeVisitor valueWriter(element, prefixes);
-    value->accept(valueWriter);
+// Opens the element of a property, named from its dictionary element.
+void startElementNode(const Metadata::Element& element, WriterState& state, bool structuralSet,
+                      XMLNodeStruct& names) {
+    names = processMetaElement(readAttribute(element).getMetaElement(), structuralSet,
+                               state.prefixes);
+    startElement(state.output, names.namespaceURI, qualifiedName(names));
 }
 
-void appendTagsInUnknownElements(const ToXMLMetaAttributeVisitor& attribute,
-                                 xercesc::DOMElement* element, PrefixMap& prefixes,
-                                 const Metadata::PartitionMetadata* partition) {
+void writeValue(XMLOutput& output, const Types::SimpleDataType* value, PrefixMap& prefixes) {
+    ToXMLBaseTypeVisitor valueWriter(output, prefixes);
+    if (output.keepsText())
+        value->accept(valueWriter);
+}
+
+void appendTagsInUnknownElements(const ToXMLMetaAttributeVisitor& attribute, WriterState& state) {
     static const std::wstring staticLocalTag = L"groups:StaticLocalTag";
     static const std::wstring universalLabel = L"groups:UniversalLabel";
-    const std::wstring namespaceURI = getNamespaceFromPrefix(GROUPSPREFIX, prefixes);
+    const std::wstring namespaceURI = getNamespaceFromPrefix(GROUPSPREFIX, state.prefixes);
     const Types::LocalTag tag(attribute.getLocalTag(), Types::DottedHexadecimal);
-    if (tag.isStaticLocalTag()) {
-        setAttributeNS(element, namespaceURI.c_str(), staticLocalTag.c_str(),
-                       tag.toString(Types::DottedHexadecimal).c_str());
-    }
-    // A tag whose label cannot be found or written leaves the element without one; only
-    // running out of memory stops the conversion here.
+    if (tag.isStaticLocalTag())
+        setAttribute(state.output, namespaceURI, staticLocalTag,
+                     tag.toString(Types::DottedHexadecimal));
+    // A tag whose label cannot be found leaves the element without one; only running
+    // out of memory stops the conversion here.
+    std::optional<Types::UniversalLabel> label;
     try {
-        const Types::UniversalLabel label = partition->partitionDictionary().find(tag, false);
-        if (!Metadata::isEmptyLabel(label)) {
-            setAttributeNS(element, namespaceURI.c_str(), universalLabel.c_str(),
-                           label.toString(Types::DottedHexadecimal).c_str());
-        }
+        label.emplace(state.partition->partitionDictionary().find(tag, false));
     } catch (const Exceptions::BaseException&) {
-    } catch (const xercesc::DOMException&) {
-    }
-}
-
-void appendInvalidElement(xercesc::DOMDocument* document, xercesc::DOMElement* parent,
-                          xercesc::DOMElement* element, const ToXMLMetaAttributeVisitor& attribute,
-                          const Types::SimpleDataType* value, PrefixMap& prefixes,
-                          const Metadata::PartitionMetadata* partition, bool unknownElement) {
-    xercesc::DOMElement* extensions = retrieveExtensionsNode(document, parent);
-    if (unknownElement)
-        appendTagsInUnknownElements(attribute, element, prefixes, partition);
-    extensions->appendChild(element);
-    writeValue(element, value, prefixes);
-    parent->appendChild(extensions);
-}
-
-void delegateToBaseTypeVisitor(const ToXMLMetaAttributeVisitor& attribute,
-                               xercesc::DOMElement* parent, const Types::SimpleDataType* value,
-                               bool structuralSet, PrefixMap& prefixes,
-                               const Metadata::PartitionMetadata* partition) {
-    xercesc::DOMDocument* document = parent->getOwnerDocument();
-    const XMLNodeStruct names =
-        processMetaElement(attribute.getMetaElement(), structuralSet, prefixes);
-    const std::wstring name = qualifiedName(names);
-
-    if (name == INSTANCEUIDNAME || name == GENERATIONUIDNAME) {
-        xercesc::DOMAttr* identifier =
-            createAttributeNS(document, names.namespaceURI.c_str(), name.c_str());
-        parent->setAttributeNodeNS(identifier);
-        ToXMLBaseTypeVisitor valueWriter(identifier);
-        value->accept(valueWriter);
         return;
     }
-
-    const std::wstring namespaceURI = attribute.getMetaElement()
-                                          ? names.namespaceURI
-                                          : getNamespaceFromPrefix(GROUPSPREFIX, prefixes);
-    xercesc::DOMElement* element = createElementNS(document, namespaceURI.c_str(), name.c_str());
-    if (!attribute.getMetaElement()) {
-        appendInvalidElement(document, parent, element, attribute, value, prefixes, partition,
-                             true);
-    } else if (attribute.getAttributeType() == AttributeType::Misplaced) {
-        appendInvalidElement(document, parent, element, attribute, value, prefixes, partition,
-                             false);
-    } else {
-        parent->appendChild(element);
-        writeValue(element, value, prefixes);
-    }
+    if (!Metadata::isEmptyLabel(*label))
+        setAttribute(state.output, namespaceURI, universalLabel,
+                     label->toString(Types::DottedHexadecimal));
 }
 
-// Appends the node of an array or batch to `parent` and returns it for the entries;
-// null when no entry is to be written: a collection never given a value is absent,
+bool isIdentifierName(const std::wstring& name) {
+    return name == INSTANCEUIDNAME || name == GENERATIONUIDNAME;
+}
+
+// Names the element of a simple value and binds its prefix.
+std::wstring simpleElementName(const ToXMLMetaAttributeVisitor& attribute, bool structuralSet,
+                               PrefixMap& prefixes, XMLNodeStruct& names) {
+    names = processMetaElement(attribute.getMetaElement(), structuralSet, prefixes);
+    return qualifiedName(names);
+}
+
+void writeIdentifierAttribute(const XMLNodeStruct& names, const std::wstring& name,
+                              const Types::SimpleDataType* value, WriterState& state) {
+    std::u16string text;
+    if (state.output.keepsText()) {
+        ToXMLBaseTypeVisitor valueWriter(text);
+        value->accept(valueWriter);
+    }
+    state.output.attribute(domString(names.namespaceURI.c_str()).c_str(),
+                           domString(name.c_str()).c_str(), text.c_str());
+}
+
+void writeSimpleElement(const ToXMLMetaAttributeVisitor& attribute,
+                        const Types::SimpleDataType* value, const XMLNodeStruct& names,
+                        const std::wstring& name, WriterState& state) {
+    const std::wstring namespaceURI = attribute.getMetaElement()
+                                          ? names.namespaceURI
+                                          : getNamespaceFromPrefix(GROUPSPREFIX, state.prefixes);
+    startElement(state.output, namespaceURI, name);
+    if (!attribute.getMetaElement())
+        appendTagsInUnknownElements(attribute, state);
+    writeValue(state.output, value, state.prefixes);
+    state.output.endElement();
+}
+
+// Opens the node of an array or batch and answers true when entries are to be written
+// into it; the caller then closes it. A collection never given a value is absent,
 // unlike an empty one, which is written as an empty node only when its set requires it
 // (status 0 or 1).
 template <typename Collection>
-xercesc::DOMElement* appendCollectionNode(const Collection& collection, xercesc::DOMElement& parent,
-                                          bool structuralSet, PrefixMap& prefixes,
-                                          XMLNodeStruct& names) {
+bool startCollectionNode(const Collection& collection, WriterState& state, bool structuralSet,
+                         XMLNodeStruct& names) {
     if (collection.isNull())
-        return nullptr;
-    xercesc::DOMDocument* document = parent.getOwnerDocument();
+        return false;
     if (collection.size() == 0) {
         const auto* attribute =
             dynamic_cast<const MetaMetadata::MetaAttribute*>(collection.metaAttribute().get());
         if (!attribute)
             throw Exceptions::Assertion(L"0", __FILE__, __LINE__);
-        if (attribute->requiredStatus() == 0 || attribute->requiredStatus() == 1)
-            parent.appendChild(
-                processElementNode(collection, document, structuralSet, prefixes, names));
-        return nullptr;
+        if (attribute->requiredStatus() == 0 || attribute->requiredStatus() == 1) {
+            startElementNode(collection, state, structuralSet, names);
+            state.output.endElement();
+        }
+        return false;
     }
-    xercesc::DOMElement* node =
-        processElementNode(collection, document, structuralSet, prefixes, names);
-    parent.appendChild(node);
-    return node;
+    startElementNode(collection, state, structuralSet, names);
+    return true;
 }
 
-void processCollectionElement(const Metadata::CollectionElement& collection,
-                              xercesc::DOMElement& parent, bool structuralSet,
-                              PrefixMap& prefixes) {
+void processCollectionElement(const Metadata::CollectionElement& collection, WriterState& state,
+                              bool structuralSet) {
     static const std::wstring itemName = L"Element";
     XMLNodeStruct names;
-    xercesc::DOMElement* node =
-        appendCollectionNode(collection, parent, structuralSet, prefixes, names);
-    if (!node)
+    if (!startCollectionNode(collection, state, structuralSet, names))
         return;
-    xercesc::DOMDocument* document = parent.getOwnerDocument();
-    const XMLUtils::UnicodeString namespaceURI(names.namespaceURI.c_str());
-    const XMLUtils::UnicodeString itemQualifiedName((names.prefix + L":" + itemName).c_str());
+    const std::u16string namespaceURI = domString(names.namespaceURI.c_str());
+    const std::u16string itemQualifiedName = domString((names.prefix + L":" + itemName).c_str());
     for (std::size_t position = 0; position < collection.size(); ++position) {
-        const Types::SimpleDataType* item = collection.at(position);
-        xercesc::DOMElement* itemElement =
-            document->createElementNS(namespaceURI.utf16(), itemQualifiedName.utf16());
-        node->appendChild(itemElement);
-        writeValue(itemElement, item, prefixes);
+        state.output.startElement(namespaceURI.c_str(), itemQualifiedName.c_str());
+        writeValue(state.output, collection.at(position), state.prefixes);
+        state.output.endElement();
     }
+    state.output.endElement();
 }
 
 // The sets of the partition that carry a reference's target InstanceUID: the first created
@@ -225,112 +208,100 @@ std::wstring resolveNodeName(const ReferenceTargets& targets) {
     return getMetadataSetNodeName(targets.first) + L"_REF";
 }
 
-void createBrokenLinkReference(const Types::Reference& reference, xercesc::DOMElement* node,
-                               PrefixMap& prefixes) {
+void createBrokenLinkReference(const Types::Reference& reference, WriterState& state) {
     static const std::wstring danglingReference = L"s377m:Dangling_REF";
     static const std::wstring fileFormatPrefix = L"s377m";
-    bindPrefixIfUnbound(TYPESPREFIX, TYPESNAMESPACEURI, prefixes);
-    xercesc::DOMElement* element = createElementNS(
-        node->getOwnerDocument(), getNamespaceFromPrefix(fileFormatPrefix, prefixes).c_str(),
-        danglingReference.c_str());
-    appendTargetInstance(*element, reference, prefixes);
-    node->appendChild(element);
+    bindPrefixIfUnbound(TYPESPREFIX, TYPESNAMESPACEURI, state.prefixes);
+    startElement(state.output, getNamespaceFromPrefix(fileFormatPrefix, state.prefixes),
+                 danglingReference);
+    appendTargetInstance(state.output, reference, state.prefixes);
+    state.output.endElement();
 }
 
-// Flat mode: writes the target of a strong reference beside the referring set.
-void processMetadataSet(const Metadata::PartitionMetadata* partition,
-                        const Types::Reference& reference, xercesc::DOMElement& setElement,
-                        PrefixMap& prefixes, MetadataSetsList& written, bool targetStructural,
-                        bool structuralOnly, bool nested) {
-    auto* parent = static_cast<xercesc::DOMElement*>(setElement.getParentNode());
-    if (!dynamic_cast<const Types::StrongReference*>(&reference))
-        return;
-    if (!targetStructural && structuralOnly)
-        return;
-    ToXMLMetadataSetVisitor setWriter(partition, *parent, nested, structuralOnly, prefixes,
-                                      written);
-    getMetadataSet(partition, reference).first->accept(setWriter);
+// Whether the referring property's element is written at all: in the nested form a
+// reference that structural-only writing does not follow leaves it out.
+bool writesReferenceNode(const Types::Reference& reference, const WriterState& state) {
+    if (!state.nestedStrongReferences || !state.structuralOnly)
+        return true;
+    const Metadata::MetadataSet* target = getMetadataSet(state.partition, reference).first;
+    return !target || KLV::isStructuralMetadataSet(KLV::Key(target->key()));
 }
 
-struct ReferenceOutcome {
-    bool attach;     // the caller is to attach the property's element
-    bool darkNested; // nested mode handed a dark parsed target to the set writer
-};
-
-ReferenceOutcome processRefElement(const Types::Reference& reference, xercesc::DOMElement& parent,
-                                   xercesc::DOMElement* node,
-                                   const Metadata::PartitionMetadata* partition,
-                                   bool nestedStrongReferences, bool structuralOnly,
-                                   PrefixMap& prefixes, MetadataSetsList& written) {
-    const ReferenceTargets targets = getMetadataSet(partition, reference);
+// Writes what one reference of a property leads to into the property's open element.
+// In a collection, an entry whose target cannot be nested (a dark parsed group, or a
+// set written before) is named by a reference element so that nothing is lost.
+void processRefElement(const Types::Reference& reference, WriterState& state, bool inCollection) {
+    const ReferenceTargets targets = getMetadataSet(state.partition, reference);
     if (!targets.first) {
-        createBrokenLinkReference(reference, node, prefixes);
-        return {true, false};
+        createBrokenLinkReference(reference, state);
+        return;
     }
     const Metadata::MetadataSet* target = targets.first;
     const bool targetStructural = KLV::isStructuralMetadataSet(KLV::Key(target->key()));
+    const bool strong = dynamic_cast<const Types::StrongReference*>(&reference) != nullptr;
 
-    if (nestedStrongReferences) {
-        if (!targetStructural && structuralOnly)
-            return {false, false};
+    if (state.nestedStrongReferences) {
+        if (!targetStructural && state.structuralOnly)
+            return;
         const bool darkNested = verifyIfDarkParsedMetadataSet(target);
-        ToXMLReferenceVisitor referenceWriter(partition, target, *node, structuralOnly, prefixes,
-                                              written);
-        reference.accept(referenceWriter);
-        return {true, darkNested};
+        ToXMLReferenceVisitor referenceWriter(state, target);
+        if (inCollection && strong && !darkNested && state.written->count(target) != 0)
+            referenceWriter.writeReferenceElement(reference);
+        else
+            reference.accept(referenceWriter);
+        if (inCollection && darkNested)
+            createBrokenLinkReference(reference, state);
+        return;
     }
 
-    xercesc::DOMDocument* document = node->getOwnerDocument();
     if (verifyIfDarkParsedMetadataSet(target)) {
-        createBrokenLinkReference(reference, node, prefixes);
-        xercesc::DOMElement* root = document->getDocumentElement();
-        xercesc::DOMElement* group = retrieveFloatingDarkMetadataNode(document, root);
-        root->appendChild(group);
-        appendMetadataSetHasDark(target, partition, document, group, prefixes);
-        return {true, false};
+        createBrokenLinkReference(reference, state);
+        appendToFloatingGroup(state, *target);
+        return;
     }
     const auto& entry = target->metaMetadataSet();
     if (!entry)
-        return {true, false};
-    xercesc::DOMElement* referenceElement = createElementNS(
-        document, entry->property(XMLNAMESPACEURI).c_str(), resolveNodeName(targets).c_str());
-    node->appendChild(referenceElement);
-    appendTargetInstance(*referenceElement, reference, prefixes);
-    processMetadataSet(partition, reference, parent, prefixes, written, targetStructural,
-                       structuralOnly, false);
-    return {true, false};
+        return;
+    startElement(state.output, entry->property(XMLNAMESPACEURI), resolveNodeName(targets));
+    appendTargetInstance(state.output, reference, state.prefixes);
+    state.output.endElement();
+    if (strong && (targetStructural || !state.structuralOnly)) {
+        TESSEL_ASSERT(state.pending);
+        state.pending->push_back({target, false});
+    }
 }
 
 void processCollectionReferenceElement(const Metadata::CollectionReferenceElement& collection,
-                                       xercesc::DOMElement& parent,
-                                       const Metadata::PartitionMetadata* partition,
-                                       bool nestedStrongReferences, bool structuralOnly,
-                                       bool structuralSet, PrefixMap& prefixes,
-                                       MetadataSetsList& written) {
+                                       WriterState& state, bool structuralSet) {
     XMLNodeStruct names;
-    xercesc::DOMElement* node =
-        appendCollectionNode(collection, parent, structuralSet, prefixes, names);
-    if (!node)
+    if (!startCollectionNode(collection, state, structuralSet, names))
         return;
-    for (std::size_t position = 0; position < collection.size(); ++position) {
-        const Types::Reference& reference = *collection.at(position);
-        const ReferenceOutcome outcome =
-            processRefElement(reference, parent, node, partition, nestedStrongReferences,
-                              structuralOnly, prefixes, written);
-        if (outcome.darkNested)
-            createBrokenLinkReference(reference, node, prefixes);
-    }
+    for (std::size_t position = 0; position < collection.size(); ++position)
+        processRefElement(*collection.at(position), state, true);
+    state.output.endElement();
 }
 
 } // namespace
 
-ToXMLElementVisitor::ToXMLElementVisitor(const Metadata::PartitionMetadata* partition,
-                                         xercesc::DOMElement& parent, bool nestedStrongReferences,
-                                         bool structuralOnly, bool structuralSet,
-                                         PrefixMap& prefixes, MetadataSetsList& written)
-    : partition_(partition), parent_(parent), nestedStrongReferences_(nestedStrongReferences),
-      structuralOnly_(structuralOnly), structuralSet_(structuralSet), prefixes_(prefixes),
-      written_(written) {
+ElementPlacement placementOf(const Metadata::Element& element) {
+    const auto* simple = dynamic_cast<const Metadata::SimpleElement*>(&element);
+    if (!simple)
+        return ElementPlacement::Child;
+    if (simple->isNull() || !simple->value())
+        return ElementPlacement::Nothing;
+    const ToXMLMetaAttributeVisitor attribute = readAttribute(element);
+    const MetaMetadata::MetaElement* metaElement = attribute.getMetaElement();
+    if (metaElement &&
+        isIdentifierName(metaElement->property(XMLDEFAULTPREFIX) + L":" +
+                         metaElement->property(XMLTAGNAME)))
+        return ElementPlacement::Attribute;
+    if (!metaElement || attribute.getAttributeType() == AttributeType::Misplaced)
+        return ElementPlacement::Extension;
+    return ElementPlacement::Child;
+}
+
+ToXMLElementVisitor::ToXMLElementVisitor(WriterState& state, bool structuralSet, bool attributes)
+    : state_(state), structuralSet_(structuralSet), attributes_(attributes) {
 }
 
 void ToXMLElementVisitor::visit(const Metadata::SimpleElement& element) {
@@ -339,41 +310,50 @@ void ToXMLElementVisitor::visit(const Metadata::SimpleElement& element) {
     const Types::SimpleDataType* value = element.value();
     if (!value)
         return;
-    delegateToBaseTypeVisitor(readAttribute(element), &parent_, value, structuralSet_, prefixes_,
-                              partition_);
+    const ToXMLMetaAttributeVisitor attribute = readAttribute(element);
+    XMLNodeStruct names;
+    const std::wstring name = simpleElementName(attribute, structuralSet_, state_.prefixes, names);
+    if (isIdentifierName(name) != attributes_)
+        return;
+    if (attributes_)
+        writeIdentifierAttribute(names, name, value, state_);
+    else
+        writeSimpleElement(attribute, value, names, name, state_);
 }
 
 void ToXMLElementVisitor::visit(const Metadata::ArrayElement& element) {
-    processCollectionElement(element, parent_, structuralSet_, prefixes_);
+    if (!attributes_)
+        processCollectionElement(element, state_, structuralSet_);
 }
 
 void ToXMLElementVisitor::visit(const Metadata::BatchElement& element) {
-    processCollectionElement(element, parent_, structuralSet_, prefixes_);
+    if (!attributes_)
+        processCollectionElement(element, state_, structuralSet_);
 }
 
 void ToXMLElementVisitor::visit(const Metadata::ReferenceElement& element) {
-    if (element.isNull())
+    if (attributes_ || element.isNull())
         return;
     const Types::Reference* reference = element.value();
     if (!reference)
         return;
-    xercesc::DOMElement* node =
-        processElementNode(element, parent_.getOwnerDocument(), structuralSet_, prefixes_);
-    const ReferenceOutcome outcome =
-        processRefElement(*reference, parent_, node, partition_, nestedStrongReferences_,
-                          structuralOnly_, prefixes_, written_);
-    if (outcome.attach)
-        parent_.appendChild(node);
+    XMLNodeStruct names =
+        processMetaElement(readAttribute(element).getMetaElement(), structuralSet_, state_.prefixes);
+    if (!writesReferenceNode(*reference, state_))
+        return;
+    startElement(state_.output, names.namespaceURI, qualifiedName(names));
+    processRefElement(*reference, state_, false);
+    state_.output.endElement();
 }
 
 void ToXMLElementVisitor::visit(const Metadata::ArrayReferenceElement& element) {
-    processCollectionReferenceElement(element, parent_, partition_, nestedStrongReferences_,
-                                      structuralOnly_, structuralSet_, prefixes_, written_);
+    if (!attributes_)
+        processCollectionReferenceElement(element, state_, structuralSet_);
 }
 
 void ToXMLElementVisitor::visit(const Metadata::BatchReferenceElement& element) {
-    processCollectionReferenceElement(element, parent_, partition_, nestedStrongReferences_,
-                                      structuralOnly_, structuralSet_, prefixes_, written_);
+    if (!attributes_)
+        processCollectionReferenceElement(element, state_, structuralSet_);
 }
 
 } // namespace Tessel::XMLBuilder

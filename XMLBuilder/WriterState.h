@@ -1,0 +1,54 @@
+#pragma once
+
+// What one conversion of the writer shares between its set, element, reference and
+// value writers: the partition, the output, the two switches, the namespaces used,
+// the sets written, and what waits to be written beside the set being written or in
+// the floating group.
+
+#include "XMLBuilder/XMLBuilderUtils.h"
+#include "XMLBuilder/XMLOutput.h"
+
+#include <vector>
+
+namespace Tessel::Metadata {
+class MetadataSet;
+class PartitionMetadata;
+} // namespace Tessel::Metadata
+
+namespace Tessel::XMLBuilder {
+
+// A set waiting to be written after the set being written closes: beside it (a strong
+// reference's target in the flat form), or, as raw bytes, into the floating group (a
+// dark parsed group).
+struct PendingSet {
+    const Metadata::MetadataSet* set;
+    bool darkParsedGroup;
+};
+
+struct TESSEL_API WriterState {
+    WriterState(const Metadata::PartitionMetadata* partition, XMLOutput& output,
+                bool nestedStrongReferences, bool structuralOnly, PrefixMap& prefixes,
+                MetadataSetsList& written)
+        : partition(partition), output(output), nestedStrongReferences(nestedStrongReferences),
+          structuralOnly(structuralOnly), prefixes(prefixes), written(&written) {}
+
+    const Metadata::PartitionMetadata* partition;
+    XMLOutput& output;
+    bool nestedStrongReferences;
+    bool structuralOnly;
+    PrefixMap& prefixes;
+    MetadataSetsList* written;
+    // What the set being written at the top of the document (or of the floating group)
+    // leaves to be written after it; null while no such set is open.
+    std::vector<PendingSet>* pending = nullptr;
+    // Dark parsed groups reached before the floating group was opened, in order.
+    std::vector<const Metadata::MetadataSet*> floating;
+    bool floatingGroupOpen = false;
+};
+
+// Writes the dark parsed group `set` into the floating group: after the set being
+// written at the top if there is one, else now if the group is open, else when it opens.
+// Throws what appendMetadataSetHasDark throws.
+TESSEL_API void appendToFloatingGroup(WriterState& state, const Metadata::MetadataSet& set);
+
+} // namespace Tessel::XMLBuilder
