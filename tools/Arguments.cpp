@@ -33,4 +33,18 @@ const std::string& Arguments::input() const {
     return positionals_.front();
 }
 
+Arguments Arguments::forInput(std::string input) const {
+    Arguments one = *this;
+    one.positionals_ = {std::move(input)};
+    return one;
+}
+
+Arguments Arguments::withValue(std::string_view longName, std::string value) const {
+    Arguments changed = *this;
+    const auto found = changed.options_.find(longName);
+    TESSEL_ASSERT(found != changed.options_.end());
+    found->second = {std::move(value)};
+    return changed;
+}
+
 } // namespace mxfxml

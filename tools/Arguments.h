@@ -38,6 +38,14 @@ public:
     // The first positional argument. Throws Exceptions::Assertion when there is none.
     const std::string& input() const;
 
+    // The same command line for one input of several: `input` as the only positional
+    // argument.
+    Arguments forInput(std::string input) const;
+
+    // The same command line with `value` as the only value of the option. Throws
+    // Exceptions::Assertion when the command does not declare `longName`.
+    Arguments withValue(std::string_view longName, std::string value) const;
+
 private:
     std::string command_;
     std::map<std::string, std::vector<std::string>, std::less<>> options_;

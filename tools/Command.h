@@ -27,6 +27,19 @@ struct PositionalSpec {
     std::string help;
 };
 
+// How a command takes several inputs at once: each input runs as the command with
+// that one input, side by side with -j, its output printed whole and in input order.
+struct ManyInputs {
+    bool accepted = false;
+    // The option that names a single input's output file ("output"), filled per
+    // input with DIR/NAME<outputExtension> under --output-dir; empty: none.
+    std::string outputOption;
+    std::string outputExtension;
+    // A flag under which the output is machine-readable ("json"): no heading naming
+    // the input is printed before its output then.
+    std::string headinglessFlag;
+};
+
 struct Command {
     std::string name;        // as typed: "to-xml"
     std::string summary;     // one line for `mxfxml --help`
@@ -38,6 +51,7 @@ struct Command {
     // FileError, or any exception of the core library's family, which the command
     // line reports against the first positional argument.
     int (*run)(const Arguments&);
+    ManyInputs manyInputs = {};
 };
 
 } // namespace mxfxml

@@ -1,6 +1,9 @@
 #include "tools/CommandLine.h"
 
 #include "Tessel/Exceptions.h"
+#include "tools/BatchRun.h"
+#include "tools/Diagnostics.h"
+#include "tools/Documentation.h"
 #include "tools/ToolErrors.h"
 
 #include <CLI/CLI.hpp>
@@ -14,11 +17,10 @@ namespace {
 constexpr int usageErrorStatus = 2;
 constexpr int badInputStatus = 1;
 
-const OptionSpec& dictionaryOption() {
-    static const OptionSpec option{
-        "dictionary", '\0', "FILE", "add the dictionary entries of FILE (repeatable)", true, {}};
-    return option;
-}
+const char* const helpManOption = "--help-man";
+const char* const bashCompletionOption = "--bash-completion";
+const char* const quietOption = "quiet";
+const char* const verboseOption = "verbose";
 
 std::string optionNames(const OptionSpec& option) {
     std::string names;
@@ -43,11 +45,19 @@ void declareOption(CLI::App& app, const OptionSpec& option) {
 void declareCommand(CLI::App& app, const Command& command) {
     CLI::App* sub = app.add_subcommand(command.name, command.summary);
     sub->footer(command.description);
-    for (const OptionSpec& option : command.options)
+    for (const OptionSpec& option : optionsOf(command))
         declareOption(*sub, option);
-    declareOption(*sub, dictionaryOption());
-    for (const PositionalSpec& positional : command.positionals)
-        sub->add_option(positional.name, positional.help)->required()->type_name("");
+    // Declared under the command's own names, which collectArguments looks up.
+    const std::vector<PositionalSpec> shown = positionalsOf(command);
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        CLI::Option* declared =
+            sub->add_option(command.positionals[index].name, shown[index].help);
+        declared->required()->type_name("");
+        if (command.manyInputs.accepted)
+            declared->expected(1, CLI::detail::expected_max_vector_size)
+                ->allow_extra_args(true)
+                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    }
 }
 
 std::vector<std::string> givenValues(const CLI::App& sub, const OptionSpec& option) {
@@ -59,13 +69,20 @@ std::vector<std::string> givenValues(const CLI::App& sub, const OptionSpec& opti
 
 Arguments collectArguments(const CLI::App& sub, const Command& command) {
     std::map<std::string, std::vector<std::string>, std::less<>> options;
-    for (const OptionSpec& option : command.options)
+    for (const OptionSpec& option : optionsOf(command))
         options[option.longName] = givenValues(sub, option);
-    options[dictionaryOption().longName] = givenValues(sub, dictionaryOption());
     std::vector<std::string> positionals;
-    for (const PositionalSpec& positional : command.positionals)
-        positionals.push_back(sub.get_option(positional.name)->as<std::string>());
+    for (const PositionalSpec& positional : command.positionals) {
+        const auto& given = sub.get_option(positional.name)->results();
+        positionals.insert(positionals.end(), given.begin(), given.end());
+    }
     return Arguments(command.name, std::move(options), std::move(positionals));
+}
+
+Verbosity verbosityOf(const Arguments& arguments) {
+    if (arguments.flag(quietOption))
+        return Verbosity::Quiet;
+    return arguments.flag(verboseOption) ? Verbosity::Verbose : Verbosity::Normal;
 }
 
 int reportUsageError(std::ostream& err, const std::string& command, const std::string& message) {
@@ -81,7 +98,7 @@ int reportBadInput(std::ostream& err, const std::string& file, const std::string
     return badInputStatus;
 }
 
-// Runs the command and turns what it throws into its report.
+// Runs the command on one input and turns what it throws into its report.
 int runReporting(const Command& command, const Arguments& arguments, std::ostream& err) {
     const std::string& subject = arguments.positionals().empty() ? command.name : arguments.input();
     try {
@@ -109,16 +126,57 @@ const Command* findCommand(const std::vector<const Command*>& commands, const st
 
 } // namespace
 
+std::vector<OptionSpec> optionsOf(const Command& command) {
+    std::vector<OptionSpec> options = command.options;
+    if (command.manyInputs.accepted) {
+        const auto batch = manyInputsOptions(command.manyInputs);
+        options.insert(options.end(), batch.begin(), batch.end());
+    }
+    options.push_back({"dictionary",
+                       '\0',
+                       "FILE",
+                       "add the dictionary entries of FILE (repeatable)",
+                       true,
+                       {}});
+    options.push_back({quietOption, 'q', "", "print no warnings and no progress line", false, {}});
+    options.push_back({verboseOption,
+                       'v',
+                       "",
+                       "print more detail on standard error: what was done per input, and how "
+                       "long it took",
+                       false,
+                       {}});
+    return options;
+}
+
+std::vector<PositionalSpec> positionalsOf(const Command& command) {
+    std::vector<PositionalSpec> positionals = command.positionals;
+    if (command.manyInputs.accepted && !positionals.empty()) {
+        positionals.back().name += "...";
+        positionals.back().help += "; several may be given";
+    }
+    return positionals;
+}
+
 int runCommandLine(int argc, const char* const* argv, const std::vector<const Command*>& commands,
                    std::ostream& out, std::ostream& err) {
-    CLI::App app("mxfxml converts the header metadata of an MXF file to XML and back.", "mxfxml");
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (argc == 2 && first == helpManOption) {
+        writeManPage(out, commands, MXFXML_VERSION);
+        return 0;
+    }
+    if (argc == 2 && first == bashCompletionOption) {
+        writeBashCompletion(out, commands);
+        return 0;
+    }
+    CLI::App app(toolDescription(), "mxfxml");
     app.set_version_flag("--version", "mxfxml " MXFXML_VERSION);
-    app.footer("Run 'mxfxml COMMAND --help' for the options of a command.");
+    app.footer("Run 'mxfxml COMMAND --help' for the options of a command, 'mxfxml --help-man' "
+               "for the manual page, 'mxfxml --bash-completion' for a bash completion script.");
     for (const Command* command : commands)
         declareCommand(app, *command);
 
     // The command is the first argument; anything else there is not a command.
-    const std::string first = argc > 1 ? argv[1] : "";
     const Command* command = findCommand(commands, first);
     if (command == nullptr && (first.empty() || first.front() != '-'))
         return reportUsageError(
@@ -132,8 +190,20 @@ int runCommandLine(int argc, const char* const* argv, const std::vector<const Co
     }
     if (command == nullptr)
         return reportUsageError(err, "", "no command given");
-    return runReporting(*command, collectArguments(*app.get_subcommand(command->name), *command),
-                        err);
+    const Arguments arguments = collectArguments(*app.get_subcommand(command->name), *command);
+    setVerbosity(verbosityOf(arguments));
+    try {
+        return runInputs(
+            *command, arguments,
+            [command](const Arguments& one, std::ostream& report) {
+                return runReporting(*command, one, report);
+            },
+            err);
+    } catch (const UsageError& error) {
+        return reportUsageError(err, command->name, error.what());
+    } catch (const FileError& error) {
+        return reportBadInput(err, error.file(), error.what());
+    }
 }
 
 } // namespace mxfxml

@@ -1,8 +1,11 @@
 #pragma once
 
 // The command line of mxfxml: `mxfxml COMMAND [OPTIONS] ARGUMENTS`, `mxfxml --help`,
-// `mxfxml COMMAND --help`, `mxfxml --version`. Every command also takes
-// `--dictionary FILE` (repeatable), reported under the long name "dictionary".
+// `mxfxml COMMAND --help`, `mxfxml --version`, and the generated documentation
+// `mxfxml --help-man` (a man page) and `mxfxml --bash-completion`. Every command also
+// takes `--dictionary FILE` (repeatable, reported under the long name "dictionary"),
+// `-q`/`--quiet` and `-v`/`--verbose`; a command taking several inputs also takes
+// `-j N` and, if it writes a file per input, `-O DIR` (tools/BatchRun.h).
 
 #include "tools/Command.h"
 
@@ -10,6 +13,13 @@
 #include <vector>
 
 namespace mxfxml {
+
+// Every option `command` takes: its own, then those every command takes.
+std::vector<OptionSpec> optionsOf(const Command& command);
+
+// The positional arguments of `command` as its help shows them ("INPUT..." where
+// several inputs may be given).
+std::vector<PositionalSpec> positionalsOf(const Command& command);
 
 // Parses `argv` against `commands`, prints help or the version to `out`, or runs the
 // chosen command. A failure becomes one line on `err`:

@@ -7,12 +7,27 @@
 
 namespace mxfxml {
 
+namespace {
+
+// `command`, taking several inputs as `many` describes.
+Command withManyInputs(const Command& command, ManyInputs many) {
+    Command extended = command;
+    many.accepted = true;
+    extended.manyInputs = std::move(many);
+    return extended;
+}
+
+} // namespace
+
 const std::vector<const Command*>& commands() {
+    static const Command info = withManyInputs(infoCommand, {true, "", "", "json"});
+    static const Command toXml = withManyInputs(toXmlCommand, {true, "output", ".xml", ""});
+    static const Command check = withManyInputs(checkCommand, {});
     static const std::vector<const Command*> all = {
-        &infoCommand,
-        &toXmlCommand,
+        &info,
+        &toXml,
         &toMxfCommand,
-        &checkCommand,
+        &check,
     };
     return all;
 }

@@ -16,8 +16,14 @@
 
 namespace Tessel::MXF {
 
-// The header metadata of one partition: the primer pack and every KLV after it, up to
-// HeaderByteCount bytes.
+// Where the header metadata of one partition lies: the primer pack and every KLV after
+// it, up to HeaderByteCount bytes.
+struct HeaderMetadataRegion {
+    std::uint64_t fileOffset = 0; // of the primer pack's key
+    std::uint64_t size = 0;
+};
+
+// The bytes of that region.
 struct HeaderMetadataBytes {
     std::vector<std::uint8_t> bytes;
     std::uint64_t fileOffset = 0; // of the primer pack's key
@@ -29,7 +35,9 @@ public:
     static constexpr std::uint64_t maximumRunInSize = 65536;
 
     // Opens `path` and reads its header partition pack. Throws std::system_error as
-    // RandomAccessInput::openFile does, and fails as the constructor below.
+    // RandomAccessInput::openFile does, and fails as the constructor below. A path that
+    // is not a regular file (a FIFO, /dev/stdin on a pipe) is read as a stream: only
+    // forward, so only the header partition can be chosen.
     static MXFFile open(const std::string& path);
 
     // Reads the header partition pack of `input`. Throws Exceptions::InvalidFormat "no
@@ -49,7 +57,8 @@ public:
     // by the end of the file or too short for its fields (messages name the offset).
     PartitionPack readPartitionPackAt(std::uint64_t partitionOffset) const;
 
-    // Every partition pack, in file order: those the random index pack lists when the
+    // Every partition pack, in file order (not for a stream: Exceptions::InvalidFormat
+    // "... needs reading the file out of order ..."): those the random index pack lists when the
     // file ends with one, else the chain from the footer back through
     // PreviousPartition, else (no footer offset known) a walk over every KLV from the
     // header partition on. Throws Exceptions::InvalidFormat for a random index pack whose
@@ -59,16 +68,22 @@ public:
     std::vector<PartitionPack> partitions() const;
 
     // The partition `choice` names. Throws Exceptions::InvalidFormat "the file has no
-    // footer partition" (Footer), "no partition starts at offset O (partitions start at
+    // footer partition" (Footer), "... needs reading the file out of order ..." for a
+    // stream when the choice needs the footer or the list of partitions, "no partition starts at
+    // offset O (partitions start at
     // ...)" (Offset), and fails as partitions() where it needs the list.
     PartitionPack choosePartition(const PartitionChoice& choice) const;
 
-    // Reads the header metadata of `pack`: the primer pack must follow the pack, after
+    // Finds the header metadata of `pack`: the primer pack must follow the pack, after
     // KLV fill items if any; HeaderByteCount counts from the primer pack's key. Throws
     // Exceptions::InvalidFormat "the <Kind> partition at offset O holds no header
     // metadata" when HeaderByteCount is 0, "expected the primer pack at offset O, found
     // key K" for another KLV; Exceptions::InvalidLength "header metadata of N bytes at
-    // offset O runs past the end of the file (S bytes)" and for KLVs cut short.
+    // offset O runs past the end of the file (S bytes)" and for KLVs cut short. A
+    // stream's end is only found when it is read.
+    HeaderMetadataRegion locateHeaderMetadata(const PartitionPack& pack) const;
+
+    // The bytes of the region locateHeaderMetadata finds, read whole; fails as that does.
     HeaderMetadataBytes readHeaderMetadata(const PartitionPack& pack) const;
 
 private:
@@ -87,6 +102,8 @@ private:
     std::optional<std::vector<PartitionPack>> partitionsFromRandomIndexPack() const;
     std::vector<PartitionPack> walkChainBackFrom(std::uint64_t footerOffset) const;
     std::vector<PartitionPack> walkForward() const;
+    // Throws Exceptions::InvalidFormat when the input is a stream: `what` needs seeking.
+    void requireRandomAccess(const std::wstring& what) const;
     // The footer partition's pack; nothing when the file has none.
     std::optional<PartitionPack> findFooter() const;
 

@@ -11,10 +11,9 @@
 #include "tools/OutputFile.h"
 #include "tools/ToolErrors.h"
 
-#include <cstdint>
-#include <limits>
+#include <cstdio>
+#include <iostream>
 #include <string>
-#include <vector>
 
 namespace mxfxml {
 
@@ -22,21 +21,34 @@ namespace {
 
 using namespace Tessel;
 
-// Reads the document at `path` ("-": standard input) into `partition`.
-void readDocument(const std::string& path, Metadata::PartitionMetadata& partition) {
-    if (!isStandardStream(path)) {
-        XML2Partition::getPartitionMetadataFromFile(Utils::stringToWstring(path).c_str(),
-                                                    &partition);
-        return;
+// The place of an issue as the user named the document: "FILE:LINE:COLUMN".
+std::string placeOf(const XML2Partition::ReaderIssue& issue) {
+    std::string place = Utils::wstringToString(issue.document);
+    if (issue.line != 0)
+        place += ":" + std::to_string(issue.line) + ":" + std::to_string(issue.column);
+    return place;
+}
+
+// Reads the document at `path` ("-": standard input) into `partition`, as it is
+// parsed. Warnings go to standard error as they are found; a refusal becomes a
+// FileError naming the place.
+void readDocument(const std::string& path, Metadata::PartitionMetadata& partition,
+                  const Arguments& arguments) {
+    XML2Partition::ReaderOptions options;
+    options.strict = !arguments.flag("lenient");
+    options.keepInstanceUIDs = !arguments.flag("renumber");
+    options.warning = [](const XML2Partition::ReaderIssue& issue) {
+        std::cerr << "mxfxml: " << placeOf(issue)
+                  << ": warning: " << Utils::wstringToString(issue.what) << "\n";
+    };
+    try {
+        if (isStandardStream(path))
+            XML2Partition::readPartitionMetadataFromStream(stdin, L"-", partition, options);
+        else
+            XML2Partition::readPartitionMetadataFromFile(path, partition, options);
+    } catch (const XML2Partition::DocumentError& error) {
+        throw FileError(placeOf(error.issue()), Utils::wstringToString(error.issue().what));
     }
-    const std::vector<std::uint8_t> bytes = readWholeInput(path);
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
-        throw FileError(path, "a document of " + std::to_string(bytes.size()) +
-                                  " bytes is beyond the reader's limit of 4 GiB");
-    static const std::uint8_t noBytes = 0;
-    XML2Partition::getPartitionMetadataFromBuffer(bytes.empty() ? &noBytes : bytes.data(),
-                                                  static_cast<std::uint32_t>(bytes.size()),
-                                                  &partition);
 }
 
 int runToMxf(const Arguments& arguments) {
@@ -44,7 +56,7 @@ int runToMxf(const Arguments& arguments) {
     if (!outputPath)
         throw UsageError("an output file is required (-o OUTPUT, - for standard output)");
     Metadata::PartitionMetadata partition(commandDictionary(arguments));
-    readDocument(arguments.input(), partition);
+    readDocument(arguments.input(), partition, arguments);
     // A well-formed document of another vocabulary reads into nothing: no header
     // metadata to write.
     if (partition.find(Metadata::Structural::StructuralMetadataKeys::preface()).empty())
@@ -64,14 +76,27 @@ const Command toMxfCommand = {
     "to-mxf",
     "Write the header metadata of an XML document as an MXF file",
     "Reads an XML document of header metadata (as to-xml writes it, with nested or flat "
-    "references) into a new partition, every set with a new InstanceUID, and writes a "
+    "references) into a new partition and writes a "
     "header-only MXF file: header partition pack, primer pack, the sets (the Preface's tree "
     "first) and dark sets, footer partition pack and random index pack. With --klv only the "
     "header metadata is written: primer pack, sets and dark sets. The output file appears "
-    "only once it is complete. A document that holds no Preface set is refused.",
+    "only once it is complete. A document that holds no Preface set is refused. The reading "
+    "is strict: an element or attribute the reader cannot use (an unknown, misplaced or "
+    "repeated property, an unknown set, a second Preface, a reference to a set of the wrong "
+    "kind or to an InstanceUID the document lacks, two sets with one InstanceUID, an unknown "
+    "namespace) is an error naming FILE:LINE:COLUMN, set and property, and nothing is "
+    "written; missing required properties are warnings. The document's InstanceUIDs are "
+    "kept, so two runs give identical files.",
     {
         {"output", 'o', "OUTPUT", "the file to write, - for standard output", false, {}},
         {"klv", '\0', "", "write the bare header metadata KLV instead of an MXF file", false, {}},
+        {"lenient",
+         '\0',
+         "",
+         "report what strict reading refuses as warnings and read on, dropping it",
+         false,
+         {}},
+        {"renumber", '\0', "", "give every set a new InstanceUID", false, {}},
     },
     {{"FILE.xml", "the XML document, - for standard input"}},
     runToMxf,
