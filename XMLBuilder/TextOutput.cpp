@@ -121,7 +121,8 @@ void TextOutput::flush() {
 
 void TextOutput::checkName(const XMLCh* namespaceURI, const XMLCh* qualifiedName) {
     const std::u16string_view name = view(qualifiedName);
-    if (checkedNames_.count(std::u16string(name)) != 0)
+    const auto known = checkedNames_.find(qualifiedName);
+    if (known != checkedNames_.end() && known->second == name)
         return;
     if (!xercesc::XMLChar1_0::isValidName(qualifiedName, name.size()))
         throw xercesc::DOMException(xercesc::DOMException::INVALID_CHARACTER_ERR);
@@ -130,7 +131,7 @@ void TextOutput::checkName(const XMLCh* namespaceURI, const XMLCh* qualifiedName
         (view(namespaceURI).empty() || colon == 0 || colon + 1 == name.size() ||
          name.find(u':', colon + 1) != std::u16string_view::npos))
         throw xercesc::DOMException(xercesc::DOMException::NAMESPACE_ERR);
-    checkedNames_.emplace(name);
+    checkedNames_[qualifiedName] = name;
 }
 
 void TextOutput::bindIfNeeded(std::u16string_view prefix, std::u16string_view namespaceURI) {
@@ -166,7 +167,8 @@ void TextOutput::startElement(const XMLCh* namespaceURI, const XMLCh* qualifiedN
     const std::u16string_view name = view(qualifiedName);
     put(u'<');
     put(name);
-    open_.push_back({std::u16string(name), 0, false, false});
+    open_.push_back({names_.size(), 0, false, false});
+    names_.append(name);
     const std::u16string_view uri = view(namespaceURI);
     if (!uri.empty())
         bindIfNeeded(prefixOf(name), uri);
@@ -208,12 +210,13 @@ void TextOutput::attribute(const XMLCh* namespaceURI, const XMLCh* qualifiedName
 }
 
 void TextOutput::closeStartTag(bool empty) {
-    std::vector<std::size_t> order(attributeCount_);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        return attributes_[a].qualifiedName < attributes_[b].qualifiedName;
-    });
-    for (const std::size_t index : order) {
+    attributeOrder_.resize(attributeCount_);
+    std::iota(attributeOrder_.begin(), attributeOrder_.end(), 0);
+    std::stable_sort(attributeOrder_.begin(), attributeOrder_.end(),
+                     [this](std::size_t a, std::size_t b) {
+                         return attributes_[a].qualifiedName < attributes_[b].qualifiedName;
+                     });
+    for (const std::size_t index : attributeOrder_) {
         const Attribute& each = attributes_[index];
         if (each.namespaceURI == xercesc::XMLUni::fgXMLNSURIName) {
             const std::u16string_view name = each.qualifiedName;
@@ -251,9 +254,10 @@ void TextOutput::endElement() {
         if (indent_ && open_.back().hasElementChildren)
             newLine(open_.size() - 1);
         put(u"</");
-        put(open_.back().qualifiedName);
+        put(std::u16string_view(names_).substr(open_.back().nameStart));
         put(u'>');
     }
+    names_.resize(open_.back().nameStart);
     scope_.resize(scope_.size() - open_.back().bindings);
     open_.pop_back();
     if (open_.empty() && indent_)

@@ -10,7 +10,7 @@
 
 #include <ostream>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -80,8 +80,8 @@ private:
         std::u16string value;
     };
     struct OpenElement {
-        std::u16string qualifiedName;
-        std::size_t bindings; // scope entries this element declared
+        std::size_t nameStart; // of its qualified name in names_
+        std::size_t bindings;  // scope entries this element declared
         bool hasChildren;
         bool hasElementChildren;
     };
@@ -102,10 +102,13 @@ private:
     std::u16string buffer_;
     std::vector<std::pair<std::u16string, std::u16string>> scope_; // prefix, URI
     std::vector<OpenElement> open_;
+    std::u16string names_; // the qualified names of the open elements, one after another
     std::vector<Attribute> attributes_; // of the start tag not yet closed
     std::size_t attributeCount_ = 0;
+    std::vector<std::size_t> attributeOrder_;
     bool startTagOpen_ = false;
-    std::unordered_set<std::u16string> checkedNames_;
+    // Names found valid, by where their text was (callers mostly pass the same texts).
+    std::unordered_map<const XMLCh*, std::u16string> checkedNames_;
 };
 
 } // namespace Tessel::XMLBuilder

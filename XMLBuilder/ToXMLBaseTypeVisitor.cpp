@@ -171,6 +171,11 @@ ToXMLBaseTypeVisitor::ToXMLBaseTypeVisitor(XMLBuilder::XMLOutput& output,
     bindTypePrefixes(prefixes);
 }
 
+ToXMLBaseTypeVisitor::ToXMLBaseTypeVisitor(XMLBuilder::XMLOutput& output)
+    : names_(&structuredValueNames()), elementNode_(&output), attributeNode_(nullptr),
+      identifier_(nullptr) {
+}
+
 ToXMLBaseTypeVisitor::ToXMLBaseTypeVisitor(xercesc::DOMElement* element,
                                            XMLBuilder::PrefixMap& prefixes)
     : names_(&structuredValueNames()), domOutput_(std::make_unique<XMLBuilder::DOMOutput>(*element)),

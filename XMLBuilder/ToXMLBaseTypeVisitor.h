@@ -43,6 +43,8 @@ public:
     // `output`. Binds "types" and "s422mTypes" in `prefixes` when unbound; the map is
     // not kept.
     ToXMLBaseTypeVisitor(XMLBuilder::XMLOutput& output, XMLBuilder::PrefixMap& prefixes);
+    // Element mode for a writer that has bound the two type prefixes already.
+    explicit ToXMLBaseTypeVisitor(XMLBuilder::XMLOutput& output);
     // Element mode on a DOM element: values become its text or sub-elements.
     ToXMLBaseTypeVisitor(xercesc::DOMElement* element, XMLBuilder::PrefixMap& prefixes);
     // Attribute mode: a UUID or reference becomes the value of `attribute`.

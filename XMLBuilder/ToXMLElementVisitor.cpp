@@ -22,6 +22,7 @@
 #include "Tessel/Types/SimpleDataType.h"
 #include "Tessel/Types/StrongReference.h"
 #include "Tessel/Types/UniversalLabel.h"
+#include "XMLBuilder/Partition2XML.h"
 #include "XMLBuilder/ToXMLBaseTypeVisitor.h"
 #include "XMLBuilder/ToXMLMetaAttributeVisitor.h"
 #include "XMLBuilder/ToXMLMetadataSetVisitor.h"
@@ -34,31 +35,14 @@
 namespace Tessel::XMLBuilder {
 namespace {
 
-const std::wstring INSTANCEUIDNAME = L"rp210:InstanceUID";
-const std::wstring GENERATIONUIDNAME = L"rp210:GenerationUID";
-
 ToXMLMetaAttributeVisitor readAttribute(const Metadata::Element& element) {
     ToXMLMetaAttributeVisitor attribute;
     element.metaAttribute()->accept(attribute);
     return attribute;
 }
 
-XMLNodeStruct processMetaElement(const MetaMetadata::MetaElement* metaElement, bool,
-                                 PrefixMap& prefixes) {
-    static const std::wstring darkElement = L"DarkElement";
-    XMLNodeStruct names;
-    if (!metaElement) {
-        names = {darkElement, GROUPSPREFIX, GROUPSNAMESPACEURI};
-    } else {
-        names = {metaElement->property(XMLTAGNAME), metaElement->property(XMLDEFAULTPREFIX),
-                 metaElement->property(XMLNAMESPACEURI)};
-    }
-    prefixes.try_emplace(names.namespaceURI, names.prefix);
-    return names;
-}
-
-std::wstring qualifiedName(const XMLNodeStruct& names) {
-    return names.prefix + L":" + names.tagName;
+const ElementNames& namesOf(const Metadata::Element& element, WriterState& state) {
+    return state.names(readAttribute(element).getMetaElement());
 }
 
 void startElement(XMLOutput& output, const std::wstring& namespaceURI,
@@ -67,34 +51,26 @@ void startElement(XMLOutput& output, const std::wstring& namespaceURI,
                         domString(qualifiedName.c_str()).c_str());
 }
 
-void setAttribute(XMLOutput& output, const std::wstring& namespaceURI,
-                  const std::wstring& qualifiedName, const std::wstring& value) {
-    output.attribute(domString(namespaceURI.c_str()).c_str(),
-                     domString(qualifiedName.c_str()).c_str(), domString(value.c_str()).c_str());
-}
-
-// Opens the element of a property, named from its dictionary element.
-void startElementNode(const Metadata::Element& element, WriterState& state, bool structuralSet,
-                      XMLNodeStruct& names) {
-    names = processMetaElement(readAttribute(element).getMetaElement(), structuralSet,
-                               state.prefixes);
-    startElement(state.output, names.namespaceURI, qualifiedName(names));
-}
-
-void writeValue(XMLOutput& output, const Types::SimpleDataType* value, PrefixMap& prefixes) {
-    ToXMLBaseTypeVisitor valueWriter(output, prefixes);
-    if (output.keepsText())
-        value->accept(valueWriter);
+// Binds the type prefixes, as a value writer in element mode does, once per conversion.
+void writeValue(WriterState& state, const Types::SimpleDataType* value) {
+    if (!state.typePrefixesBound) {
+        ToXMLBaseTypeVisitor(state.output, state.prefixes);
+        state.typePrefixesBound = true;
+    }
+    if (!state.output.keepsText())
+        return;
+    ToXMLBaseTypeVisitor valueWriter(state.output);
+    value->accept(valueWriter);
 }
 
 void appendTagsInUnknownElements(const ToXMLMetaAttributeVisitor& attribute, WriterState& state) {
-    static const std::wstring staticLocalTag = L"groups:StaticLocalTag";
-    static const std::wstring universalLabel = L"groups:UniversalLabel";
-    const std::wstring namespaceURI = getNamespaceFromPrefix(GROUPSPREFIX, state.prefixes);
+    static const std::u16string staticLocalTag = u"groups:StaticLocalTag";
+    static const std::u16string universalLabel = u"groups:UniversalLabel";
+    static const std::u16string namespaceURI = domString(GROUPSNAMESPACEURI.c_str());
     const Types::LocalTag tag(attribute.getLocalTag(), Types::DottedHexadecimal);
     if (tag.isStaticLocalTag())
-        setAttribute(state.output, namespaceURI, staticLocalTag,
-                     tag.toString(Types::DottedHexadecimal));
+        state.output.attribute(namespaceURI.c_str(), staticLocalTag.c_str(),
+                               domString(tag.toString(Types::DottedHexadecimal).c_str()).c_str());
     // A tag whose label cannot be found leaves the element without one; only running
     // out of memory stops the conversion here.
     std::optional<Types::UniversalLabel> label;
@@ -104,80 +80,63 @@ void appendTagsInUnknownElements(const ToXMLMetaAttributeVisitor& attribute, Wri
         return;
     }
     if (!Metadata::isEmptyLabel(*label))
-        setAttribute(state.output, namespaceURI, universalLabel,
-                     label->toString(Types::DottedHexadecimal));
+        state.output.attribute(
+            namespaceURI.c_str(), universalLabel.c_str(),
+            domString(label->toString(Types::DottedHexadecimal).c_str()).c_str());
 }
 
-bool isIdentifierName(const std::wstring& name) {
-    return name == INSTANCEUIDNAME || name == GENERATIONUIDNAME;
-}
-
-// Names the element of a simple value and binds its prefix.
-std::wstring simpleElementName(const ToXMLMetaAttributeVisitor& attribute, bool structuralSet,
-                               PrefixMap& prefixes, XMLNodeStruct& names) {
-    names = processMetaElement(attribute.getMetaElement(), structuralSet, prefixes);
-    return qualifiedName(names);
-}
-
-void writeIdentifierAttribute(const XMLNodeStruct& names, const std::wstring& name,
-                              const Types::SimpleDataType* value, WriterState& state) {
+void writeIdentifierAttribute(const ElementNames& names, const Types::SimpleDataType* value,
+                              WriterState& state) {
     std::u16string text;
     if (state.output.keepsText()) {
         ToXMLBaseTypeVisitor valueWriter(text);
         value->accept(valueWriter);
     }
-    state.output.attribute(domString(names.namespaceURI.c_str()).c_str(),
-                           domString(name.c_str()).c_str(), text.c_str());
+    state.output.attribute(names.namespaceURI.c_str(), names.qualifiedName.c_str(), text.c_str());
 }
 
 void writeSimpleElement(const ToXMLMetaAttributeVisitor& attribute,
-                        const Types::SimpleDataType* value, const XMLNodeStruct& names,
-                        const std::wstring& name, WriterState& state) {
-    const std::wstring namespaceURI = attribute.getMetaElement()
-                                          ? names.namespaceURI
-                                          : getNamespaceFromPrefix(GROUPSPREFIX, state.prefixes);
-    startElement(state.output, namespaceURI, name);
+                        const Types::SimpleDataType* value, const ElementNames& names,
+                        WriterState& state) {
+    state.output.startElement(names.namespaceURI.c_str(), names.qualifiedName.c_str());
     if (!attribute.getMetaElement())
         appendTagsInUnknownElements(attribute, state);
-    writeValue(state.output, value, state.prefixes);
+    writeValue(state, value);
     state.output.endElement();
 }
 
-// Opens the node of an array or batch and answers true when entries are to be written
-// into it; the caller then closes it. A collection never given a value is absent,
-// unlike an empty one, which is written as an empty node only when its set requires it
-// (status 0 or 1).
+// Opens the node of an array or batch and returns its names when entries are to be
+// written into it; the caller then closes it. A collection never given a value is
+// absent, unlike an empty one, which is written as an empty node only when its set
+// requires it (status 0 or 1).
 template <typename Collection>
-bool startCollectionNode(const Collection& collection, WriterState& state, bool structuralSet,
-                         XMLNodeStruct& names) {
+const ElementNames* startCollectionNode(const Collection& collection, WriterState& state) {
     if (collection.isNull())
-        return false;
+        return nullptr;
     if (collection.size() == 0) {
         const auto* attribute =
             dynamic_cast<const MetaMetadata::MetaAttribute*>(collection.metaAttribute().get());
         if (!attribute)
             throw Exceptions::Assertion(L"0", __FILE__, __LINE__);
         if (attribute->requiredStatus() == 0 || attribute->requiredStatus() == 1) {
-            startElementNode(collection, state, structuralSet, names);
+            const ElementNames& names = namesOf(collection, state);
+            state.output.startElement(names.namespaceURI.c_str(), names.qualifiedName.c_str());
             state.output.endElement();
         }
-        return false;
+        return nullptr;
     }
-    startElementNode(collection, state, structuralSet, names);
-    return true;
+    const ElementNames& names = namesOf(collection, state);
+    state.output.startElement(names.namespaceURI.c_str(), names.qualifiedName.c_str());
+    return &names;
 }
 
-void processCollectionElement(const Metadata::CollectionElement& collection, WriterState& state,
-                              bool structuralSet) {
-    static const std::wstring itemName = L"Element";
-    XMLNodeStruct names;
-    if (!startCollectionNode(collection, state, structuralSet, names))
+void processCollectionElement(const Metadata::CollectionElement& collection, WriterState& state) {
+    const ElementNames* names = startCollectionNode(collection, state);
+    if (!names)
         return;
-    const std::u16string namespaceURI = domString(names.namespaceURI.c_str());
-    const std::u16string itemQualifiedName = domString((names.prefix + L":" + itemName).c_str());
     for (std::size_t position = 0; position < collection.size(); ++position) {
-        state.output.startElement(namespaceURI.c_str(), itemQualifiedName.c_str());
-        writeValue(state.output, collection.at(position), state.prefixes);
+        state.output.startElement(names->namespaceURI.c_str(), names->itemName.c_str());
+        writeValue(state, collection.at(position));
         state.output.endElement();
     }
     state.output.endElement();
@@ -197,6 +156,11 @@ ReferenceTargets getMetadataSet(const Metadata::PartitionMetadata* partition,
     return {partition->findByInstanceUID(target), partition->countByInstanceUID(target)};
 }
 
+const Metadata::MetadataSet* firstTarget(const Metadata::PartitionMetadata* partition,
+                                         const Types::Reference& reference) {
+    return partition->findByInstanceUID(reference.target());
+}
+
 bool verifyIfDarkParsedMetadataSet(const Metadata::MetadataSet* set) {
     return !set->metaMetadataSet() && dynamic_cast<const Metadata::DarkParsedGroup*>(set);
 }
@@ -209,11 +173,9 @@ std::wstring resolveNodeName(const ReferenceTargets& targets) {
 }
 
 void createBrokenLinkReference(const Types::Reference& reference, WriterState& state) {
-    static const std::wstring danglingReference = L"s377m:Dangling_REF";
-    static const std::wstring fileFormatPrefix = L"s377m";
+    static const std::u16string danglingReference = u"s377m:Dangling_REF";
     bindPrefixIfUnbound(TYPESPREFIX, TYPESNAMESPACEURI, state.prefixes);
-    startElement(state.output, getNamespaceFromPrefix(fileFormatPrefix, state.prefixes),
-                 danglingReference);
+    state.output.startElement(getNamespaceURI().utf16(), danglingReference.c_str());
     appendTargetInstance(state.output, reference, state.prefixes);
     state.output.endElement();
 }
@@ -223,7 +185,7 @@ void createBrokenLinkReference(const Types::Reference& reference, WriterState& s
 bool writesReferenceNode(const Types::Reference& reference, const WriterState& state) {
     if (!state.nestedStrongReferences || !state.structuralOnly)
         return true;
-    const Metadata::MetadataSet* target = getMetadataSet(state.partition, reference).first;
+    const Metadata::MetadataSet* target = firstTarget(state.partition, reference);
     return !target || KLV::isStructuralMetadataSet(KLV::Key(target->key()));
 }
 
@@ -231,12 +193,11 @@ bool writesReferenceNode(const Types::Reference& reference, const WriterState& s
 // In a collection, an entry whose target cannot be nested (a dark parsed group, or a
 // set written before) is named by a reference element so that nothing is lost.
 void processRefElement(const Types::Reference& reference, WriterState& state, bool inCollection) {
-    const ReferenceTargets targets = getMetadataSet(state.partition, reference);
-    if (!targets.first) {
+    const Metadata::MetadataSet* target = firstTarget(state.partition, reference);
+    if (!target) {
         createBrokenLinkReference(reference, state);
         return;
     }
-    const Metadata::MetadataSet* target = targets.first;
     const bool targetStructural = KLV::isStructuralMetadataSet(KLV::Key(target->key()));
     const bool strong = dynamic_cast<const Types::StrongReference*>(&reference) != nullptr;
 
@@ -262,7 +223,8 @@ void processRefElement(const Types::Reference& reference, WriterState& state, bo
     const auto& entry = target->metaMetadataSet();
     if (!entry)
         return;
-    startElement(state.output, entry->property(XMLNAMESPACEURI), resolveNodeName(targets));
+    startElement(state.output, entry->property(XMLNAMESPACEURI),
+                 resolveNodeName(getMetadataSet(state.partition, reference)));
     appendTargetInstance(state.output, reference, state.prefixes);
     state.output.endElement();
     if (strong && (targetStructural || !state.structuralOnly)) {
@@ -272,9 +234,8 @@ void processRefElement(const Types::Reference& reference, WriterState& state, bo
 }
 
 void processCollectionReferenceElement(const Metadata::CollectionReferenceElement& collection,
-                                       WriterState& state, bool structuralSet) {
-    XMLNodeStruct names;
-    if (!startCollectionNode(collection, state, structuralSet, names))
+                                       WriterState& state) {
+    if (!startCollectionNode(collection, state))
         return;
     for (std::size_t position = 0; position < collection.size(); ++position)
         processRefElement(*collection.at(position), state, true);
@@ -283,25 +244,22 @@ void processCollectionReferenceElement(const Metadata::CollectionReferenceElemen
 
 } // namespace
 
-ElementPlacement placementOf(const Metadata::Element& element) {
+ElementPlacement placementOf(const Metadata::Element& element, WriterState& state) {
     const auto* simple = dynamic_cast<const Metadata::SimpleElement*>(&element);
     if (!simple)
         return ElementPlacement::Child;
     if (simple->isNull() || !simple->value())
         return ElementPlacement::Nothing;
     const ToXMLMetaAttributeVisitor attribute = readAttribute(element);
-    const MetaMetadata::MetaElement* metaElement = attribute.getMetaElement();
-    if (metaElement &&
-        isIdentifierName(metaElement->property(XMLDEFAULTPREFIX) + L":" +
-                         metaElement->property(XMLTAGNAME)))
+    if (state.names(attribute.getMetaElement()).identifier)
         return ElementPlacement::Attribute;
-    if (!metaElement || attribute.getAttributeType() == AttributeType::Misplaced)
+    if (!attribute.getMetaElement() || attribute.getAttributeType() == AttributeType::Misplaced)
         return ElementPlacement::Extension;
     return ElementPlacement::Child;
 }
 
-ToXMLElementVisitor::ToXMLElementVisitor(WriterState& state, bool structuralSet, bool attributes)
-    : state_(state), structuralSet_(structuralSet), attributes_(attributes) {
+ToXMLElementVisitor::ToXMLElementVisitor(WriterState& state, bool attributes)
+    : state_(state), attributes_(attributes) {
 }
 
 void ToXMLElementVisitor::visit(const Metadata::SimpleElement& element) {
@@ -311,24 +269,23 @@ void ToXMLElementVisitor::visit(const Metadata::SimpleElement& element) {
     if (!value)
         return;
     const ToXMLMetaAttributeVisitor attribute = readAttribute(element);
-    XMLNodeStruct names;
-    const std::wstring name = simpleElementName(attribute, structuralSet_, state_.prefixes, names);
-    if (isIdentifierName(name) != attributes_)
+    const ElementNames& names = state_.names(attribute.getMetaElement());
+    if (names.identifier != attributes_)
         return;
     if (attributes_)
-        writeIdentifierAttribute(names, name, value, state_);
+        writeIdentifierAttribute(names, value, state_);
     else
-        writeSimpleElement(attribute, value, names, name, state_);
+        writeSimpleElement(attribute, value, names, state_);
 }
 
 void ToXMLElementVisitor::visit(const Metadata::ArrayElement& element) {
     if (!attributes_)
-        processCollectionElement(element, state_, structuralSet_);
+        processCollectionElement(element, state_);
 }
 
 void ToXMLElementVisitor::visit(const Metadata::BatchElement& element) {
     if (!attributes_)
-        processCollectionElement(element, state_, structuralSet_);
+        processCollectionElement(element, state_);
 }
 
 void ToXMLElementVisitor::visit(const Metadata::ReferenceElement& element) {
@@ -337,23 +294,22 @@ void ToXMLElementVisitor::visit(const Metadata::ReferenceElement& element) {
     const Types::Reference* reference = element.value();
     if (!reference)
         return;
-    XMLNodeStruct names =
-        processMetaElement(readAttribute(element).getMetaElement(), structuralSet_, state_.prefixes);
+    const ElementNames& names = namesOf(element, state_);
     if (!writesReferenceNode(*reference, state_))
         return;
-    startElement(state_.output, names.namespaceURI, qualifiedName(names));
+    state_.output.startElement(names.namespaceURI.c_str(), names.qualifiedName.c_str());
     processRefElement(*reference, state_, false);
     state_.output.endElement();
 }
 
 void ToXMLElementVisitor::visit(const Metadata::ArrayReferenceElement& element) {
     if (!attributes_)
-        processCollectionReferenceElement(element, state_, structuralSet_);
+        processCollectionReferenceElement(element, state_);
 }
 
 void ToXMLElementVisitor::visit(const Metadata::BatchReferenceElement& element) {
     if (!attributes_)
-        processCollectionReferenceElement(element, state_, structuralSet_);
+        processCollectionReferenceElement(element, state_);
 }
 
 } // namespace Tessel::XMLBuilder

@@ -6,20 +6,11 @@
 #include "Tessel/Metadata/Visitors/ElementVisitor.h"
 #include "XMLBuilder/WriterState.h"
 
-#include <string>
-
 namespace Tessel::Metadata {
 class Element;
 } // namespace Tessel::Metadata
 
 namespace Tessel::XMLBuilder {
-
-// The three names of an element node.
-struct XMLNodeStruct {
-    std::wstring tagName;
-    std::wstring prefix;
-    std::wstring namespaceURI;
-};
 
 // Where the writer puts an element of a set.
 enum class ElementPlacement {
@@ -29,8 +20,8 @@ enum class ElementPlacement {
     Child,     // everything else: a child of the set element
 };
 
-// Throws what the element's accessors throw.
-TESSEL_API ElementPlacement placementOf(const Metadata::Element& element);
+// Throws what the element's accessors and WriterState::names throw.
+TESSEL_API ElementPlacement placementOf(const Metadata::Element& element, WriterState& state);
 
 // Every visit passes on what the output, the value writer and the core library throw.
 // An empty array or batch whose attribute is misplaced or unknown throws
@@ -39,9 +30,8 @@ class TESSEL_API ToXMLElementVisitor : public Metadata::Visitors::ElementVisitor
 public:
     // Writes into the open element of `state.output`, the element of the set that owns
     // the visited element: with `attributes`, only what placementOf puts into
-    // attributes, otherwise everything else. `structuralSet` tells whether that set's
-    // key is a structural metadata set key.
-    ToXMLElementVisitor(WriterState& state, bool structuralSet, bool attributes);
+    // attributes, otherwise everything else.
+    ToXMLElementVisitor(WriterState& state, bool attributes);
     ~ToXMLElementVisitor() override = default;
 
     void visit(const Metadata::SimpleElement& element) override;
@@ -53,7 +43,6 @@ public:
 
 private:
     WriterState& state_;
-    bool structuralSet_;
     bool attributes_;
 };
 

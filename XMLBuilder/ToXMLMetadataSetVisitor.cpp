@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <limits>
+#include <optional>
 
 namespace Tessel::XMLBuilder {
 namespace {
@@ -78,16 +79,12 @@ void ToXMLMetadataSetVisitor::visit(const Metadata::MetadataSet& set) {
     const auto& entry = set.metaMetadataSet();
     if (entry) {
         const NestingGuard guard(set);
-        const std::wstring& prefix = entry->property(XMLDEFAULTPREFIX);
-        const std::wstring& namespaceURI = entry->property(XMLNAMESPACEURI);
-        const std::wstring qualifiedName = prefix + L":" + entry->property(XMLTAGNAME);
-        state_.prefixes.try_emplace(namespaceURI, prefix);
+        const ElementNames& names = state_.names(*entry);
         std::vector<PendingSet> pending;
         std::vector<PendingSet>* outer = state_.pending;
         if (topLevel_)
             state_.pending = &pending;
-        state_.output.startElement(domString(namespaceURI.c_str()).c_str(),
-                                   domString(qualifiedName.c_str()).c_str());
+        state_.output.startElement(names.namespaceURI.c_str(), names.qualifiedName.c_str());
         writeElements(set);
         state_.output.endElement();
         state_.pending = outer;
@@ -113,42 +110,50 @@ ToXMLMetadataSetVisitor::parseInvalidElements(const Metadata::MetadataSet& set) 
 }
 
 ToXMLMetadataSetVisitor::ElementRecords
-ToXMLMetadataSetVisitor::parseValidElements(const Metadata::MetadataSet& set) {
+ToXMLMetadataSetVisitor::parseValidElements(const Metadata::MetadataSet& set,
+                                            SchemaPositions& positions) {
     ElementRecords records;
     for (auto it = set.begin(); it != set.end(); ++it) {
         const Metadata::Element* element = *it;
-        ToXMLMetaAttributeVisitor attribute;
-        element->metaAttribute()->accept(attribute);
-        if (!attribute.getSchemaIndex())
-            continue;
-        records.emplace_back(element, schemaIndexPosition(attribute.getSchemaIndex()));
+        const MetaMetadata::AbstractMetaAttribute* key = element->metaAttribute().get();
+        auto known = positions.find(key);
+        if (known == positions.end()) {
+            ToXMLMetaAttributeVisitor attribute;
+            element->metaAttribute()->accept(attribute);
+            const wchar_t* schemaIndex = attribute.getSchemaIndex();
+            known = positions
+                        .emplace(key, schemaIndex ? std::optional<std::uint32_t>(
+                                                        schemaIndexPosition(schemaIndex))
+                                                  : std::nullopt)
+                        .first;
+        }
+        if (known->second)
+            records.emplace_back(element, *known->second);
     }
     std::stable_sort(records.begin(), records.end(), comparator);
     return records;
 }
 
-void ToXMLMetadataSetVisitor::writeElement(const Metadata::Element& element, bool structuralSet,
-                                           bool attributes) {
-    ToXMLElementVisitor elementWriter(state_, structuralSet, attributes);
+void ToXMLMetadataSetVisitor::writeElement(const Metadata::Element& element, bool attributes) {
+    ToXMLElementVisitor elementWriter(state_, attributes);
     element.accept(elementWriter);
 }
 
 void ToXMLMetadataSetVisitor::writeElements(const Metadata::MetadataSet& set) {
     static const std::u16string extensionElements = domString(EXTENSIONELEMENTS.c_str());
     static const std::u16string groupsNamespaceURI = domString(GROUPSNAMESPACEURI.c_str());
-    const bool structuralSet = KLV::isStructuralMetadataSet(set.key());
     const ElementRecords invalid = parseInvalidElements(set);
-    const ElementRecords valid = parseValidElements(set);
+    const ElementRecords valid = parseValidElements(set, state_.schemaPositions);
     for (const ElementRecords* records : {&invalid, &valid})
         for (const auto& record : *records)
-            writeElement(*record.first, structuralSet, true);
+            writeElement(*record.first, true);
 
     // The extension group stands where its last member would: invalid elements of
     // other kinds written before that one come before the group.
     std::vector<ElementPlacement> placements;
     std::size_t groupPosition = invalid.size();
     for (std::size_t index = 0; index < invalid.size(); ++index) {
-        placements.push_back(placementOf(*invalid[index].first));
+        placements.push_back(placementOf(*invalid[index].first, state_));
         if (placements.back() == ElementPlacement::Extension)
             groupPosition = index;
     }
@@ -157,14 +162,14 @@ void ToXMLMetadataSetVisitor::writeElements(const Metadata::MetadataSet& set) {
             state_.output.startElement(groupsNamespaceURI.c_str(), extensionElements.c_str());
             for (std::size_t member = 0; member <= groupPosition; ++member)
                 if (placements[member] == ElementPlacement::Extension)
-                    writeElement(*invalid[member].first, structuralSet, false);
+                    writeElement(*invalid[member].first, false);
             state_.output.endElement();
         } else if (placements[index] != ElementPlacement::Extension) {
-            writeElement(*invalid[index].first, structuralSet, false);
+            writeElement(*invalid[index].first, false);
         }
     }
     for (const auto& record : valid)
-        writeElement(*record.first, structuralSet, false);
+        writeElement(*record.first, false);
 }
 
 void ToXMLMetadataSetVisitor::writePending(const std::vector<PendingSet>& pending) {

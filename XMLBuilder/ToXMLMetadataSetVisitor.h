@@ -48,15 +48,17 @@ public:
     static ElementRecords parseInvalidElements(const Metadata::MetadataSet& set);
 
     // The set's regular elements in ascending "SchemaIndex" order; misplaced and
-    // unknown ones among them are left out.
-    static ElementRecords parseValidElements(const Metadata::MetadataSet& set);
+    // unknown ones among them are left out. `positions` remembers each dictionary
+    // attribute's position.
+    static ElementRecords parseValidElements(const Metadata::MetadataSet& set,
+                                             SchemaPositions& positions);
 
 private:
     // Writes the set's elements into its open element: first what becomes attributes,
     // then the invalid elements, the misplaced and unknown simple values among them
     // gathered in one "groups:ExtensionElements", then the described elements.
     void writeElements(const Metadata::MetadataSet& set);
-    void writeElement(const Metadata::Element& element, bool structuralSet, bool attributes);
+    void writeElement(const Metadata::Element& element, bool attributes);
     // Writes what the set left to be written after it.
     void writePending(const std::vector<PendingSet>& pending);
 

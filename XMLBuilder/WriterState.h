@@ -8,7 +8,16 @@
 #include "XMLBuilder/XMLBuilderUtils.h"
 #include "XMLBuilder/XMLOutput.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
+
+namespace Tessel::MetaMetadata {
+class MetaElement;
+class MetaMetadataSet;
+} // namespace Tessel::MetaMetadata
 
 namespace Tessel::Metadata {
 class MetadataSet;
@@ -24,6 +33,18 @@ struct PendingSet {
     const Metadata::MetadataSet* set;
     bool darkParsedGroup;
 };
+
+// The names of the element of a dictionary element or set, in the DOM's form.
+struct ElementNames {
+    std::u16string namespaceURI;
+    std::u16string qualifiedName;
+    std::u16string itemName; // of the entries of an array or batch: prefix ":Element"
+    bool identifier;         // "rp210:InstanceUID" or "rp210:GenerationUID"
+};
+
+// The position in the order of writing of each regular dictionary attribute met; none
+// for an attribute without "SchemaIndex".
+using SchemaPositions = std::unordered_map<const void*, std::optional<std::uint32_t>>;
 
 struct TESSEL_API WriterState {
     WriterState(const Metadata::PartitionMetadata* partition, XMLOutput& output,
@@ -44,6 +65,19 @@ struct TESSEL_API WriterState {
     // Dark parsed groups reached before the floating group was opened, in order.
     std::vector<const Metadata::MetadataSet*> floating;
     bool floatingGroupOpen = false;
+    // Once bound, the type prefixes stay bound (or taken): binding again changes nothing.
+    bool typePrefixesBound = false;
+    SchemaPositions schemaPositions;
+
+    // The names of a dictionary element's element ("groups:DarkElement" for null), its
+    // prefix bound in `prefixes` when first asked for. Throws what the dictionary's
+    // texts give XMLUtils::utf32ToUtf16.
+    const ElementNames& names(const MetaMetadata::MetaElement* element);
+    // The same for a set's element.
+    const ElementNames& names(const MetaMetadata::MetaMetadataSet& set);
+
+private:
+    std::unordered_map<const void*, ElementNames> names_;
 };
 
 // Writes the dark parsed group `set` into the floating group: after the set being
