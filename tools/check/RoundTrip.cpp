@@ -2,9 +2,9 @@
 
 #include "Tessel/Exceptions.h"
 #include "XMLBuilder/Partition2XML.h"
+#include "XMLBuilder/Partition2XMLText.h"
 #include "XMLBuilder/XML2Partition.h"
 #include "XMLUtils/EncodingType.h"
-#include "XMLUtils/Serialization.h"
 #include "tools/check/DocumentComparison.h"
 #include "tools/check/IdentifierMapping.h"
 
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace mxfxml::check {
@@ -34,10 +35,15 @@ const xercesc::DOMDocument& asDocument(const xercesc::DOMNode& node) {
     return static_cast<const xercesc::DOMDocument&>(node);
 }
 
-std::string utf8Text(const xercesc::DOMNode& document) {
-    std::u16string text;
-    Tessel::XMLUtils::domToBuffer(document, text, Tessel::XMLUtils::EncodingType::UTF8);
-    return Tessel::XMLUtils::encodeDocumentText(text, Tessel::XMLUtils::EncodingType::UTF8);
+// The UTF-8 text to-xml writes of `partition` in `form`, from the streaming writer.
+std::string utf8Text(const PartitionMetadata& partition, ReferenceForm form) {
+    std::ostringstream text;
+    if (!Tessel::XMLBuilder::partition2XMLStream(&partition, nullptr, form == ReferenceForm::Nested,
+                                                 /*structuralOnly=*/false,
+                                                 Tessel::XMLUtils::EncodingType::UTF8,
+                                                 /*indent=*/false, text))
+        TESSEL_THROW(Tessel::Exceptions::InvalidFormat, L"the partition has no Preface set");
+    return text.str();
 }
 
 // Reads `text` into `copy`; false, with the reason among the differences, when the
@@ -63,14 +69,14 @@ bool readBack(const std::string& text, PartitionMetadata& copy, Findings& findin
 
 RoundTripResult checkRoundTrip(PartitionMetadata& partition, ReferenceForm form) {
     RoundTripResult result;
-    const auto original = write(partition, form);
-    const std::string text = utf8Text(*original);
+    const std::string text = utf8Text(partition, form);
     result.documentBytes = text.size();
 
     PartitionMetadata copy(partition.partitionDictionary().dictionary());
     if (!readBack(text, copy, result.findings))
         return result;
     result.copySets = copy.size();
+    const auto original = write(partition, form);
     const auto rewritten = write(copy, form);
 
     IdentifierMapping mapping;
