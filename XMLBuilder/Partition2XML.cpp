@@ -52,8 +52,11 @@ std::unique_ptr<xercesc::DOMNode> getXMLInstance(Metadata::PartitionMetadata* pa
     std::unique_ptr<xercesc::DOMNode> document(root->getOwnerDocument());
     if (!start)
         return nullptr;
+    const DocumentSurvey survey =
+        surveyDocument(*partition, *start, nestedStrongReferences, structuralOnly);
     DOMOutput output(*root);
-    writeDocumentContent(*partition, *start, nestedStrongReferences, structuralOnly, output);
+    writeDocumentContent(*partition, *start, nestedStrongReferences, structuralOnly, survey,
+                         output);
     return document;
 }
 

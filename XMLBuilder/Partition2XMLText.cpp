@@ -11,18 +11,6 @@ namespace Tessel::XMLBuilder {
 
 namespace {
 
-// Keeps nothing: a dry run of the writer that finds the namespaces the document
-// declares on its element before that element is written.
-class NamespaceSurvey : public XMLOutput {
-public:
-    void startElement(const XMLCh*, const XMLCh*) override {}
-    void attribute(const XMLCh*, const XMLCh*, const XMLCh*) override {}
-    void text(const XMLCh*, std::size_t) override {}
-    void endElement() override {}
-    void declareNamespaces(const PrefixMap&) override {}
-    bool keepsText() const override { return false; }
-};
-
 const Metadata::MetadataSet* startSet(const Metadata::PartitionMetadata* partition,
                                       const Metadata::MetadataSet* start) {
     if (!partition || start)
@@ -40,14 +28,14 @@ bool partition2XMLText(const Metadata::PartitionMetadata* partition,
     start = startSet(partition, start);
     if (!start)
         return false;
-    NamespaceSurvey survey;
-    const PrefixMap prefixes =
-        writeDocumentContent(*partition, *start, nestedStrongReferences, structuralOnly, survey);
+    const DocumentSurvey survey =
+        surveyDocument(*partition, *start, nestedStrongReferences, structuralOnly);
     static const std::u16string rootName =
         domString((getPrefix().wchar() + std::wstring(L":MetadataSets")).c_str());
-    TextOutput output(sink, encoding, indent, prefixes);
+    TextOutput output(sink, encoding, indent, survey.prefixes);
     output.startElement(getNamespaceURI().utf16(), rootName.c_str());
-    writeDocumentContent(*partition, *start, nestedStrongReferences, structuralOnly, output);
+    writeDocumentContent(*partition, *start, nestedStrongReferences, structuralOnly, survey,
+                         output);
     output.endElement();
     output.flush();
     return true;

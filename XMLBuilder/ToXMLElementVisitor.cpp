@@ -66,11 +66,12 @@ void writeValue(WriterState& state, const Types::SimpleDataType* value) {
 void appendTagsInUnknownElements(const ToXMLMetaAttributeVisitor& attribute, WriterState& state) {
     static const std::u16string staticLocalTag = u"groups:StaticLocalTag";
     static const std::u16string universalLabel = u"groups:UniversalLabel";
+    static const std::u16string unmappedLocalTag = u"groups:LocalTag";
     static const std::u16string namespaceURI = domString(GROUPSNAMESPACEURI.c_str());
     const Types::LocalTag tag(attribute.getLocalTag(), Types::DottedHexadecimal);
+    const std::u16string tagText = domString(tag.toString(Types::DottedHexadecimal).c_str());
     if (tag.isStaticLocalTag())
-        state.output.attribute(namespaceURI.c_str(), staticLocalTag.c_str(),
-                               domString(tag.toString(Types::DottedHexadecimal).c_str()).c_str());
+        state.output.attribute(namespaceURI.c_str(), staticLocalTag.c_str(), tagText.c_str());
     // A tag whose label cannot be found leaves the element without one; only running
     // out of memory stops the conversion here.
     std::optional<Types::UniversalLabel> label;
@@ -83,6 +84,10 @@ void appendTagsInUnknownElements(const ToXMLMetaAttributeVisitor& attribute, Wri
         state.output.attribute(
             namespaceURI.c_str(), universalLabel.c_str(),
             domString(label->toString(Types::DottedHexadecimal).c_str()).c_str());
+    else if (!tag.isStaticLocalTag())
+        // A dynamic tag without label (a damaged file's): the tag itself, so that the
+        // item comes back under it.
+        state.output.attribute(namespaceURI.c_str(), unmappedLocalTag.c_str(), tagText.c_str());
 }
 
 void writeIdentifierAttribute(const ElementNames& names, const Types::SimpleDataType* value,

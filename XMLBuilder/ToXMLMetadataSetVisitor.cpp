@@ -186,8 +186,10 @@ void ToXMLMetadataSetVisitor::writePending(const std::vector<PendingSet>& pendin
 void appendToFloatingGroup(WriterState& state, const Metadata::MetadataSet& set) {
     if (state.pending)
         state.pending->push_back({&set, true});
-    else if (state.floatingGroupOpen)
+    else if (state.floatingGroupOpen) {
+        state.noteRawItems(set);
         appendMetadataSetHasDark(&set, state.partition, state.output, state.prefixes);
+    }
     else
         state.floating.push_back(&set);
 }

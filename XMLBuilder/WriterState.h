@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,7 @@ class MetaMetadataSet;
 } // namespace Tessel::MetaMetadata
 
 namespace Tessel::Metadata {
+class DarkMetadataSet;
 class MetadataSet;
 class PartitionMetadata;
 } // namespace Tessel::Metadata
@@ -68,6 +70,8 @@ struct TESSEL_API WriterState {
     // Once bound, the type prefixes stay bound (or taken): binding again changes nothing.
     bool typePrefixesBound = false;
     SchemaPositions schemaPositions;
+    // The local tags that the raw bytes written so far hold without their labels.
+    std::set<std::uint16_t> rawItemTags;
 
     // The names of a dictionary element's element ("groups:DarkElement" for null), its
     // prefix bound in `prefixes` when first asked for. Throws what the dictionary's
@@ -75,6 +79,12 @@ struct TESSEL_API WriterState {
     const ElementNames& names(const MetaMetadata::MetaElement* element);
     // The same for a set's element.
     const ElementNames& names(const MetaMetadata::MetaMetadataSet& set);
+
+    // Notes in rawItemTags the tags of the items of a dark parsed group written as raw
+    // bytes; of a dark set, those of its items when its key says it is a local set with
+    // 2-byte tags and lengths and its value divides into such items.
+    void noteRawItems(const Metadata::MetadataSet& darkParsedGroup);
+    void noteRawItems(const Metadata::DarkMetadataSet& darkSet);
 
 private:
     std::unordered_map<const void*, ElementNames> names_;

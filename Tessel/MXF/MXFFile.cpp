@@ -3,7 +3,6 @@
 #include "Tessel/Exceptions.h"
 #include "Tessel/KLV/BER.h"
 #include "Tessel/MXF/OffsetContext.h"
-#include "Tessel/MXF/RandomIndexPack.h"
 
 #include <algorithm>
 #include <sstream>
@@ -92,7 +91,7 @@ PartitionPack MXFFile::readPartitionPackAt(std::uint64_t partitionOffset) const 
     return pack;
 }
 
-std::optional<std::vector<PartitionPack>> MXFFile::partitionsFromRandomIndexPack() const {
+std::optional<RandomIndex> MXFFile::randomIndexPack() const {
     const auto size = input_.size();
     if (size - runInSize_ < header_.packSize + randomIndexPackLengthSize)
         return std::nullopt;
@@ -119,7 +118,16 @@ std::optional<std::vector<PartitionPack>> MXFFile::partitionsFromRandomIndexPack
                          << packOffset << L": its KLV holds " << header.totalSize()
                          << L" bytes, its overall length says " << packSize);
     const auto value = input_.readBytes(packOffset + 16 + header.berOctetCount, header.length);
-    const auto entries = decodeRandomIndexPack(value.data(), value.size(), packOffset, packSize);
+    return RandomIndex{packOffset,
+                       decodeRandomIndexPack(value.data(), value.size(), packOffset, packSize)};
+}
+
+std::optional<std::vector<PartitionPack>> MXFFile::partitionsFromRandomIndexPack() const {
+    const auto index = randomIndexPack();
+    if (!index)
+        return std::nullopt;
+    const auto packOffset = index->fileOffset;
+    const auto& entries = index->entries;
     std::vector<PartitionPack> partitions;
     partitions.reserve(entries.size());
     for (const auto& entry : entries) {

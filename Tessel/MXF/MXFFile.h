@@ -7,6 +7,7 @@
 #include "Tessel/MXF/PartitionChoice.h"
 #include "Tessel/MXF/PartitionPack.h"
 #include "Tessel/MXF/RandomAccessInput.h"
+#include "Tessel/MXF/RandomIndexPack.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,12 @@
 #include <vector>
 
 namespace Tessel::MXF {
+
+// The random index pack of a file.
+struct RandomIndex {
+    std::uint64_t fileOffset = 0; // of its key
+    std::vector<RandomIndexEntry> entries;
+};
 
 // Where the header metadata of one partition lies: the primer pack and every KLV after
 // it, up to HeaderByteCount bytes.
@@ -86,7 +93,13 @@ public:
     // The bytes of the region locateHeaderMetadata finds, read whole; fails as that does.
     HeaderMetadataBytes readHeaderMetadata(const PartitionPack& pack) const;
 
-private:
+    // The random index pack that ends the file: its file offset and its entries;
+    // nothing when the file does not end with one (its last four bytes do not give the
+    // offset of a random index pack key). Throws Exceptions::InvalidLength or
+    // InvalidFormat naming its offset for a broken pack, and fails as
+    // RandomAccessInput::read does.
+    std::optional<RandomIndex> randomIndexPack() const;
+
     struct KLVHeader {
         KLV::Key key;
         std::uint8_t berOctetCount = 0;
@@ -95,8 +108,13 @@ private:
         std::uint64_t totalSize() const noexcept { return 16 + berOctetCount + length; }
     };
 
-    // Key and length of the KLV at `fileOffset`, its value checked to lie in the file.
+    // Key and length of the KLV at file offset `fileOffset`. Throws
+    // Exceptions::InvalidLength naming the offset when the key, the length or the value
+    // runs past the end of the file; Exceptions::InvalidFormat for a length that is not
+    // valid BER.
     KLVHeader readKLVHeader(std::uint64_t fileOffset) const;
+
+private:
     PartitionPack readPartitionPackAtFileOffset(std::uint64_t fileOffset) const;
     // The packs the random index pack lists; nothing when the file does not end with one.
     std::optional<std::vector<PartitionPack>> partitionsFromRandomIndexPack() const;

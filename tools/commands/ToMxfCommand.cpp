@@ -4,15 +4,11 @@
 #include "Tessel/MXF/HeaderOnlyFileWriter.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
 #include "Tessel/Metadata/Structural/StructuralMetadataKeys.h"
-#include "Tessel/Utils.h"
-#include "XMLBuilder/XML2Partition.h"
 #include "tools/DictionaryOption.h"
-#include "tools/InputFile.h"
 #include "tools/OutputFile.h"
 #include "tools/ToolErrors.h"
+#include "tools/XMLDocumentInput.h"
 
-#include <cstdio>
-#include <iostream>
 #include <string>
 
 namespace mxfxml {
@@ -21,42 +17,13 @@ namespace {
 
 using namespace Tessel;
 
-// The place of an issue as the user named the document: "FILE:LINE:COLUMN".
-std::string placeOf(const XML2Partition::ReaderIssue& issue) {
-    std::string place = Utils::wstringToString(issue.document);
-    if (issue.line != 0)
-        place += ":" + std::to_string(issue.line) + ":" + std::to_string(issue.column);
-    return place;
-}
-
-// Reads the document at `path` ("-": standard input) into `partition`, as it is
-// parsed. Warnings go to standard error as they are found; a refusal becomes a
-// FileError naming the place.
-void readDocument(const std::string& path, Metadata::PartitionMetadata& partition,
-                  const Arguments& arguments) {
-    XML2Partition::ReaderOptions options;
-    options.strict = !arguments.flag("lenient");
-    options.keepInstanceUIDs = !arguments.flag("renumber");
-    options.warning = [](const XML2Partition::ReaderIssue& issue) {
-        std::cerr << "mxfxml: " << placeOf(issue)
-                  << ": warning: " << Utils::wstringToString(issue.what) << "\n";
-    };
-    try {
-        if (isStandardStream(path))
-            XML2Partition::readPartitionMetadataFromStream(stdin, L"-", partition, options);
-        else
-            XML2Partition::readPartitionMetadataFromFile(path, partition, options);
-    } catch (const XML2Partition::DocumentError& error) {
-        throw FileError(placeOf(error.issue()), Utils::wstringToString(error.issue().what));
-    }
-}
-
 int runToMxf(const Arguments& arguments) {
     const auto outputPath = arguments.value("output");
     if (!outputPath)
         throw UsageError("an output file is required (-o OUTPUT, - for standard output)");
     Metadata::PartitionMetadata partition(commandDictionary(arguments));
-    readDocument(arguments.input(), partition, arguments);
+    readXMLDocument(arguments.input(), partition, arguments.flag("lenient"),
+                    arguments.flag("renumber"));
     // A well-formed document of another vocabulary reads into nothing: no header
     // metadata to write.
     if (partition.find(Metadata::Structural::StructuralMetadataKeys::preface()).empty())
