@@ -2,6 +2,7 @@
 
 #include "Tessel/Exceptions.h"
 #include "XMLBuilder/Partition2XML.h"
+#include "XMLUtils/Initializer.h"
 #include "XMLUtils/UnicodeString.h"
 
 #include <xercesc/dom/DOMException.hpp>
@@ -124,14 +125,18 @@ void TextOutput::checkName(const XMLCh* namespaceURI, const XMLCh* qualifiedName
     const auto known = checkedNames_.find(qualifiedName);
     if (known != checkedNames_.end() && known->second == name)
         return;
-    if (!xercesc::XMLChar1_0::isValidName(qualifiedName, name.size()))
-        throw xercesc::DOMException(xercesc::DOMException::INVALID_CHARACTER_ERR);
     const std::size_t colon = name.find(u':');
-    if (colon != std::u16string_view::npos &&
-        (view(namespaceURI).empty() || colon == 0 || colon + 1 == name.size() ||
-         name.find(u':', colon + 1) != std::u16string_view::npos))
-        throw xercesc::DOMException(xercesc::DOMException::NAMESPACE_ERR);
-    checkedNames_[qualifiedName] = name;
+    const bool valid = xercesc::XMLChar1_0::isValidName(qualifiedName, name.size());
+    if (valid && (colon == std::u16string_view::npos ||
+                  (!view(namespaceURI).empty() && colon != 0 && colon + 1 != name.size() &&
+                   name.find(u':', colon + 1) == std::u16string_view::npos))) {
+        checkedNames_[qualifiedName] = name;
+        return;
+    }
+    // The exception's message comes from Xerces-C, which must be initialised for it.
+    XMLUtils::Initializer::instance();
+    throw xercesc::DOMException(valid ? xercesc::DOMException::NAMESPACE_ERR
+                                      : xercesc::DOMException::INVALID_CHARACTER_ERR);
 }
 
 void TextOutput::bindIfNeeded(std::u16string_view prefix, std::u16string_view namespaceURI) {

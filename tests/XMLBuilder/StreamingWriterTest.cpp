@@ -13,6 +13,8 @@
 #include "tests/Tessel/MXFSamples.h"
 #include "tests/support/HandBuiltPartition.h"
 
+#include <xercesc/dom/DOMException.hpp>
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -118,6 +120,18 @@ TEST(StreamedText, RefusesWhatXMLCannotHoldAsTheSerialiserDoes) {
         EXPECT_THROW(XMLUtils::domToStream(*document, built, XMLUtils::EncodingType::UTF8),
                      Exceptions::InvalidFormat);
     }
+}
+
+TEST(StreamedText, RefusesTheNamesTheDOMRefuses) {
+    std::u16string text;
+    StringSink sink(text);
+    TextOutput output(sink, XMLUtils::EncodingType::UTF8, false, {});
+    EXPECT_THROW(output.startElement(u"", u"rp210:Name"), xercesc::DOMException);
+    EXPECT_THROW(output.startElement(u"urn:x", u":Name"), xercesc::DOMException);
+    EXPECT_THROW(output.startElement(u"urn:x", u"rp210:"), xercesc::DOMException);
+    EXPECT_THROW(output.startElement(u"urn:x", u"1Name"), xercesc::DOMException);
+    output.startElement(u"urn:x", u"x:Name");
+    EXPECT_THROW(output.attribute(u"urn:x", u"x:a b", u"1"), xercesc::DOMException);
 }
 
 TEST(StreamedText, GivesNothingWithoutPreface) {
