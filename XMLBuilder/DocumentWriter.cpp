@@ -87,8 +87,8 @@ DocumentSurvey writeContent(const Metadata::PartitionMetadata& partition,
     DocumentSurvey result;
     result.prefixes.try_emplace(getNamespaceURI().wchar(), getPrefix().wchar());
     MetadataSetsList written;
-    WriterState state(&partition, output, nestedStrongReferences, structuralOnly,
-                      result.prefixes, written);
+    WriterState state(&partition, output, nestedStrongReferences, structuralOnly, result.prefixes,
+                      written);
     ToXMLMetadataSetVisitor setWriter(state, true);
     start.accept(setWriter);
 

@@ -66,8 +66,8 @@ void serialize(Metadata::PartitionMetadata* partition, const Metadata::MetadataS
                std::u16string& output) {
     std::u16string text;
     StringSink sink(text);
-    if (partition2XMLText(partition, start, nestedStrongReferences, structuralOnly, encoding,
-                          false, sink))
+    if (partition2XMLText(partition, start, nestedStrongReferences, structuralOnly, encoding, false,
+                          sink))
         output.swap(text);
 }
 
@@ -93,7 +93,8 @@ std::unique_ptr<xercesc::DOMNode> partition2XML(Metadata::PartitionMetadata* par
     if (prefaces.empty())
         return nullptr;
     xercesc::DOMElement* root = buildXercesDocument(getPrefix().utf16(), getNamespaceURI().utf16());
-    return getXMLInstance(partition, prefaces.front(), nestedStrongReferences, structuralOnly, root);
+    return getXMLInstance(partition, prefaces.front(), nestedStrongReferences, structuralOnly,
+                          root);
 }
 
 std::unique_ptr<xercesc::DOMNode> partition2XML(Metadata::PartitionMetadata* partition,

@@ -28,17 +28,16 @@ namespace Tessel::XMLBuilder {
 // partitions that do not change meanwhile.
 TESSEL_API bool partition2XMLText(const Metadata::PartitionMetadata* partition,
                                   const Metadata::MetadataSet* start, bool nestedStrongReferences,
-                                  bool structuralOnly, XMLUtils::EncodingType encoding,
-                                  bool indent, TextSink& sink);
+                                  bool structuralOnly, XMLUtils::EncodingType encoding, bool indent,
+                                  TextSink& sink);
 
 // As partition2XMLText, written onto `output` as the bytes XMLUtils::domToStream gives:
 // UTF-8, or a byte-order mark and UTF-16 in the machine's byte order. Also throws
 // Exceptions::InvalidFormat "cannot serialise the XML tree: the output stream failed"
 // when `output` fails.
 TESSEL_API bool partition2XMLStream(const Metadata::PartitionMetadata* partition,
-                                    const Metadata::MetadataSet* start,
-                                    bool nestedStrongReferences, bool structuralOnly,
-                                    XMLUtils::EncodingType encoding, bool indent,
-                                    std::ostream& output);
+                                    const Metadata::MetadataSet* start, bool nestedStrongReferences,
+                                    bool structuralOnly, XMLUtils::EncodingType encoding,
+                                    bool indent, std::ostream& output);
 
 } // namespace Tessel::XMLBuilder

@@ -25,7 +25,8 @@ constexpr std::size_t flushSize = 1 << 16;
 
 std::u16string_view prefixOf(std::u16string_view qualifiedName) {
     const std::size_t colon = qualifiedName.find(u':');
-    return colon == std::u16string_view::npos ? std::u16string_view() : qualifiedName.substr(0, colon);
+    return colon == std::u16string_view::npos ? std::u16string_view()
+                                              : qualifiedName.substr(0, colon);
 }
 
 std::u16string_view localNameOf(std::u16string_view qualifiedName) {

@@ -178,8 +178,9 @@ ToXMLBaseTypeVisitor::ToXMLBaseTypeVisitor(XMLBuilder::XMLOutput& output)
 
 ToXMLBaseTypeVisitor::ToXMLBaseTypeVisitor(xercesc::DOMElement* element,
                                            XMLBuilder::PrefixMap& prefixes)
-    : names_(&structuredValueNames()), domOutput_(std::make_unique<XMLBuilder::DOMOutput>(*element)),
-      elementNode_(domOutput_.get()), attributeNode_(nullptr), identifier_(nullptr) {
+    : names_(&structuredValueNames()),
+      domOutput_(std::make_unique<XMLBuilder::DOMOutput>(*element)), elementNode_(domOutput_.get()),
+      attributeNode_(nullptr), identifier_(nullptr) {
     bindTypePrefixes(prefixes);
 }
 

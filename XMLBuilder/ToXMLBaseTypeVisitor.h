@@ -37,7 +37,7 @@ struct StructuredValueNames;
 // written; Unknown, DataValue and DataStream then throw Exceptions::Assertion
 // "elementNode_ != 0", and other values are outside the contract.
 class TESSEL_API ToXMLBaseTypeVisitor : public Types::Visitors::Visitor,
-                                         public Platform::MallocAllocated {
+                                        public Platform::MallocAllocated {
 public:
     // Element mode: values become text or sub-elements of the open element of
     // `output`. Binds "types" and "s422mTypes" in `prefixes` when unbound; the map is

@@ -189,8 +189,7 @@ void appendToFloatingGroup(WriterState& state, const Metadata::MetadataSet& set)
     else if (state.floatingGroupOpen) {
         state.noteRawItems(set);
         appendMetadataSetHasDark(&set, state.partition, state.output, state.prefixes);
-    }
-    else
+    } else
         state.floating.push_back(&set);
 }
 

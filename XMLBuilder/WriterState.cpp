@@ -1,9 +1,9 @@
 #include "XMLBuilder/WriterState.h"
 
-#include "Tessel/MetaMetadata/MetaElement.h"
 #include "Tessel/KLV/Key.h"
 #include "Tessel/KLV/Value.h"
 #include "Tessel/MetaMetadata/AbstractMetaAttribute.h"
+#include "Tessel/MetaMetadata/MetaElement.h"
 #include "Tessel/MetaMetadata/MetaMetadataSet.h"
 #include "Tessel/Metadata/DarkMetadataSet.h"
 #include "Tessel/Metadata/Element.h"

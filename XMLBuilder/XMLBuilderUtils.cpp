@@ -60,8 +60,10 @@ void startDarkSetElement(XMLOutput& output, const KLV::Key& key, unsigned int be
     static const std::wstring berOctetCountAttribute = L"groups:BEROctetCount";
 
     bindPrefixIfUnbound(GROUPSPREFIX, GROUPSNAMESPACEURI, prefixes);
-    const std::u16string namespaceURI = domString(getNamespaceFromPrefix(GROUPSPREFIX, prefixes).c_str());
-    output.startElement(namespaceURI.c_str(), domString(getMetadataSetNodeName(nullptr).c_str()).c_str());
+    const std::u16string namespaceURI =
+        domString(getNamespaceFromPrefix(GROUPSPREFIX, prefixes).c_str());
+    output.startElement(namespaceURI.c_str(),
+                        domString(getMetadataSetNodeName(nullptr).c_str()).c_str());
     output.attribute(namespaceURI.c_str(), domString(keyAttribute.c_str()).c_str(),
                      domString(key.toString(Types::DottedHexadecimal).c_str()).c_str());
     output.attribute(namespaceURI.c_str(), domString(berOctetCountAttribute.c_str()).c_str(),

@@ -35,8 +35,8 @@ std::vector<Form> everyForm() {
     for (const bool nested : {true, false})
         for (const bool structuralOnly : {false, true})
             for (const bool indent : {false, true})
-                for (const auto encoding : {XMLUtils::EncodingType::UTF8,
-                                            XMLUtils::EncodingType::UTF16})
+                for (const auto encoding :
+                     {XMLUtils::EncodingType::UTF8, XMLUtils::EncodingType::UTF16})
                     forms.push_back({nested, structuralOnly, indent, encoding});
     return forms;
 }
@@ -52,9 +52,8 @@ void expectSameText(const Metadata::PartitionMetadata& partition,
                     const Metadata::MetadataSet* start, const Form& form) {
     SCOPED_TRACE(formName(form));
     auto* writable = const_cast<Metadata::PartitionMetadata*>(&partition);
-    const auto document =
-        start ? partition2XML(writable, start, form.nested, form.structuralOnly)
-              : partition2XML(writable, form.nested, form.structuralOnly);
+    const auto document = start ? partition2XML(writable, start, form.nested, form.structuralOnly)
+                                : partition2XML(writable, form.nested, form.structuralOnly);
     ASSERT_NE(document, nullptr);
     std::ostringstream built;
     XMLUtils::domToStream(*document, built, form.encoding, {form.indent});
@@ -67,7 +66,8 @@ void expectSameText(const Metadata::PartitionMetadata& partition,
 class StreamedSample : public testing::TestWithParam<MXFSamples::Sample> {};
 
 TEST_P(StreamedSample, IsTheTextOfTheBuiltDocument) {
-    const MXF::ReadPartition read = MXF::readPartitionMetadataFromFile(MXFSamples::path(GetParam()));
+    const MXF::ReadPartition read =
+        MXF::readPartitionMetadataFromFile(MXFSamples::path(GetParam()));
     for (const Form& form : everyForm())
         expectSameText(*read.metadata, nullptr, form);
 }

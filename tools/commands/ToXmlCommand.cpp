@@ -69,8 +69,9 @@ int runToXml(const Arguments& arguments) {
     OutputFile output(arguments.value("output").value_or("-"));
     bool written = false;
     try {
-        written = XMLBuilder::partition2XMLStream(partition, start, nested, structuralOnly, encoding,
-                                                  arguments.flag("indent"), output.stream());
+        written =
+            XMLBuilder::partition2XMLStream(partition, start, nested, structuralOnly, encoding,
+                                            arguments.flag("indent"), output.stream());
     } catch (const Exceptions::BaseException&) {
         output.throwIfFailed();
         throw;
