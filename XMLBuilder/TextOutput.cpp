@@ -19,6 +19,9 @@ namespace {
 // Text is handed to the sink in pieces of about this many code units.
 constexpr std::size_t flushSize = 1 << 16;
 
+// How many checked names are remembered at most.
+constexpr std::size_t maximumCheckedNames = 1024;
+
 [[noreturn]] void failSerialization(const wchar_t* reason) {
     TESSEL_THROW(Exceptions::InvalidFormat, L"cannot serialise the XML tree: " << reason);
 }
@@ -131,6 +134,9 @@ void TextOutput::checkName(const XMLCh* namespaceURI, const XMLCh* qualifiedName
     if (valid && (colon == std::u16string_view::npos ||
                   (!view(namespaceURI).empty() && colon != 0 && colon + 1 != name.size() &&
                    name.find(u':', colon + 1) == std::u16string_view::npos))) {
+        // Names from passing buffers would pile up; the usual few stay found.
+        if (checkedNames_.size() == maximumCheckedNames)
+            checkedNames_.clear();
         checkedNames_[qualifiedName] = name;
         return;
     }
