@@ -5,7 +5,11 @@
 
 #include "Tessel/Exceptions.h"
 #include "Tessel/MXF/PartitionReader.h"
+#include "Tessel/MetaMetadata/Dictionary.h"
+#include "Tessel/MetaMetadata/MisplacedAttribute.h"
+#include "Tessel/Metadata/SimpleElement.h"
 #include "Tessel/Types/UTF16String.h"
+#include "Tessel/Types/UUID.h"
 #include "WriterTestPartition.h"
 #include "XMLBuilder/Partition2XML.h"
 #include "XMLBuilder/Partition2XMLText.h"
@@ -97,6 +101,41 @@ TEST(StreamedText, EscapesAsTheSerialiserDoes) {
         for (const Form& form : everyForm())
             expectSameText(partition.partition(), nullptr, form);
     }
+}
+
+std::string streamedText(const Metadata::PartitionMetadata& partition, bool nested) {
+    std::ostringstream text;
+    partition2XMLStream(&partition, nullptr, nested, false, XMLUtils::EncodingType::UTF8, false,
+                        text);
+    return text.str();
+}
+
+// Where the serialiser declares a namespace on the element that needs it, so does the
+// text: the default namespace of a reference to several sets, "groups" for an
+// extension group when nothing else is in that namespace.
+TEST(StreamedText, DeclaresNamespacesLocallyWhereTheSerialiserDoes) {
+    TestPartition partition;
+    Metadata::MetadataSet& preface = partition.create(L"Preface");
+    Metadata::MetadataSet& first = partition.create(L"Identification");
+    Metadata::MetadataSet& second = partition.create(L"Identification");
+    setValue(second, L"InstanceUID", std::make_unique<Types::UUID>(first.instanceUID()));
+    refer(preface, L"Identifications", first);
+    const auto metaElement = partition->partitionDictionary().dictionary()->findMetaElementByName(
+        L"urn:SMPTE:RP210", L"TrackName");
+    dynamic_cast<Metadata::SimpleElement&>(
+        *preface.createInvalidElement(Metadata::Element::MetaAttributePointer(
+            std::make_shared<const MetaMetadata::MisplacedAttribute>(metaElement))))
+        .set(std::make_unique<Types::UTF16String>(L"V1"), false);
+    for (const Form& form : everyForm())
+        expectSameText(partition.partition(), nullptr, form);
+    EXPECT_NE(
+        streamedText(partition.partition(), false)
+            .find("<MULTIPLE_METADATASETS_REF xmlns=\"urn:SMPTE:S377M\" types:TargetInstance="),
+        std::string::npos);
+    EXPECT_NE(streamedText(partition.partition(), true)
+                  .find("<groups:ExtensionElements xmlns:groups=\"urn:SMPTE:Groups:MXF\">"
+                        "<rp210:TrackName>V1</rp210:TrackName>"),
+              std::string::npos);
 }
 
 TEST(StreamedText, RefusesWhatXMLCannotHoldAsTheSerialiserDoes) {
