@@ -7,7 +7,6 @@
 #include "tools/InputFile.h"
 #include "tools/ToolErrors.h"
 
-#include <iostream>
 #include <system_error>
 #include <unistd.h>
 
@@ -56,10 +55,10 @@ Tessel::MXF::ReadPartition readInputPartition(const Arguments& arguments) {
     for (const std::wstring& damage : read.report.damagedValues)
         warning(arguments.input(), Tessel::Utils::wstringToString(damage));
     if (read.report.zeroPaddingBytes > 0)
-        std::cerr << "mxfxml: " << arguments.input() << ": warning: skipped "
-                  << read.report.zeroPaddingBytes
-                  << " zero bytes of padding in the header metadata (the first at offset "
-                  << read.report.firstZeroPaddingOffset << ")\n";
+        warning(arguments.input(),
+                "skipped " + std::to_string(read.report.zeroPaddingBytes) +
+                    " zero bytes of padding in the header metadata (the first at offset " +
+                    std::to_string(read.report.firstZeroPaddingOffset) + ")");
     return read;
 }
 
