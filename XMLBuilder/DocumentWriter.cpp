@@ -68,6 +68,7 @@ void writeBrokenLinkSets(WriterState& state, const std::set<std::uint16_t>& prim
         state.partition->calculateSerializationOrder(order, true, false);
     TESSEL_ASSERT(brokenCount <= order.size());
     MetadataSetsList written;
+    written.reserve(order.size());
     state.written = &written;
     for (auto it = order.end() - brokenCount; it != order.end(); ++it) {
         if (written.count(*it) != 0)
@@ -87,6 +88,7 @@ DocumentSurvey writeContent(const Metadata::PartitionMetadata& partition,
     DocumentSurvey result;
     result.prefixes.try_emplace(getNamespaceURI().wchar(), getPrefix().wchar());
     MetadataSetsList written;
+    written.reserve(partition.size());
     WriterState state(&partition, output, nestedStrongReferences, structuralOnly, result.prefixes,
                       written);
     ToXMLMetadataSetVisitor setWriter(state, true);

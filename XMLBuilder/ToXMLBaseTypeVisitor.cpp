@@ -40,6 +40,7 @@
 #include "XMLBuilder/DOMOutput.h"
 #include "XMLUtils/UnicodeString.h"
 
+#include <array>
 #include <charconv>
 #include <string>
 #include <type_traits>
@@ -155,6 +156,19 @@ void appendByteDumpElement(XMLBuilder::XMLOutput& output,
     output.endElement();
 }
 
+// Identifier bytes in representation 0: two lower-case hexadecimal digits per byte,
+// bytes separated by ".".
+template <std::size_t Size>
+std::u16string dottedHexadecimal(const std::array<std::uint8_t, Size>& bytes) {
+    static constexpr char16_t digits[] = u"0123456789abcdef";
+    std::u16string text(Size * 3 - 1, u'.');
+    for (std::size_t index = 0; index < Size; ++index) {
+        text[3 * index] = digits[bytes[index] >> 4];
+        text[3 * index + 1] = digits[bytes[index] & 0x0F];
+    }
+    return text;
+}
+
 void bindTypePrefixes(XMLBuilder::PrefixMap& prefixes) {
     XMLBuilder::bindPrefixIfUnbound(XMLBuilder::TYPESPREFIX, XMLBuilder::TYPESNAMESPACEURI,
                                     prefixes);
@@ -200,16 +214,13 @@ XMLBuilder::XMLOutput& ToXMLBaseTypeVisitor::targetElement() const {
     return *elementNode_;
 }
 
-void ToXMLBaseTypeVisitor::writeIdentifier(const std::wstring& text) {
-    if (elementNode_) {
-        writeElementToDocument(*elementNode_, text);
-        return;
-    }
-    const std::u16string identifier = XMLBuilder::domString(text.c_str());
-    if (identifier_)
-        *identifier_ = identifier;
+void ToXMLBaseTypeVisitor::writeIdentifier(const std::u16string& text) {
+    if (elementNode_)
+        elementNode_->text(text.c_str(), text.size());
+    else if (identifier_)
+        *identifier_ = text;
     else if (attributeNode_)
-        attributeNode_->setValue(identifier.c_str());
+        attributeNode_->setValue(text.c_str());
 }
 
 void ToXMLBaseTypeVisitor::printBuffer(const std::uint8_t* bytes, std::uint64_t length) {
@@ -336,15 +347,18 @@ void ToXMLBaseTypeVisitor::visit(const Types::UInt8& value) {
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::UMID32& value) {
-    writeElementToDocument(targetElement(), value.toString(Types::DottedHexadecimal));
+    const std::u16string text = dottedHexadecimal(value.bytes());
+    targetElement().text(text.c_str(), text.size());
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::UMID64& value) {
-    writeElementToDocument(targetElement(), value.toString(Types::DottedHexadecimal));
+    const std::u16string text = dottedHexadecimal(value.bytes());
+    targetElement().text(text.c_str(), text.size());
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::UniversalLabel& value) {
-    writeElementToDocument(targetElement(), value.toString(Types::DottedHexadecimal));
+    const std::u16string text = dottedHexadecimal(value.bytes());
+    targetElement().text(text.c_str(), text.size());
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::UTF16& value) {
@@ -356,7 +370,7 @@ void ToXMLBaseTypeVisitor::visit(const Types::UTF16String& value) {
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::UUID& value) {
-    writeIdentifier(value.toString(Types::DottedHexadecimal));
+    writeIdentifier(dottedHexadecimal(value.bytes()));
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::VersionType& value) {
@@ -368,11 +382,11 @@ void ToXMLBaseTypeVisitor::visit(const Types::Unknown& value) {
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::WeakReference& value) {
-    writeIdentifier(value.toString());
+    writeIdentifier(dottedHexadecimal(value.target().bytes()));
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::StrongReference& value) {
-    writeIdentifier(value.toString());
+    writeIdentifier(dottedHexadecimal(value.target().bytes()));
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::DataValue& value) {

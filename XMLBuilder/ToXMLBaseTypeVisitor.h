@@ -96,7 +96,7 @@ public:
 
 private:
     // An identifier's text: into the element if there is one, else into the attribute.
-    void writeIdentifier(const std::wstring& text);
+    void writeIdentifier(const std::u16string& text);
     // The output whose open element receives texts, byte dumps and structured values;
     // throws Exceptions::Assertion "elementNode_ != 0" in attribute mode.
     XMLBuilder::XMLOutput& targetElement() const;
