@@ -8,6 +8,7 @@
 #include "Tessel/Metadata/Visitors/NonConstElementVisitor.h"
 #include "Tessel/Types/Identifiers.h"
 #include "Tessel/Types/SimpleDataType.h"
+#include "XMLBuilder/Export.h"
 #include "XMLBuilder/FromXMLMaps.h"
 
 #include <xercesc/dom/DOMNode.hpp>
@@ -27,7 +28,7 @@ class PartitionMetadata;
 
 namespace Tessel {
 
-class FromXMLElementVisitor : public Metadata::Visitors::NonConstElementVisitor {
+class TESSEL_API FromXMLElementVisitor : public Metadata::Visitors::NonConstElementVisitor {
 public:
     // Reads from `node` (a property element, an extension element or an attribute
     // node) values of `metaElement`'s data type, or of the Unknown type when
@@ -90,13 +91,13 @@ namespace Tessel::XMLBuilder {
 // XML metadata" (the JPEG 2000 wrapper element). A sub-element prefix ("types",
 // "s422mTypes") that the document element does not declare raises
 // xercesc::DOMException NAMESPACE_ERR.
-std::unique_ptr<Types::SimpleDataType>
+TESSEL_API std::unique_ptr<Types::SimpleDataType>
 resolveSimpleElement(Types::Identifiers::Identifier identifier, const xercesc::DOMNode* node);
 
 // The bytes of a byte dump: two hexadecimal digits (either letter case) per byte, no
 // separators. An empty text gives no bytes. Throws Exceptions::InvalidFormat "Value
 // has invalid Length" for a text of odd length (tested first) and "Value contains non
 // Hexadecimal characters" for any other character than a hexadecimal digit.
-std::vector<std::uint8_t> retriveHexDataFromContent(const std::wstring& text);
+TESSEL_API std::vector<std::uint8_t> retriveHexDataFromContent(const std::wstring& text);
 
 } // namespace Tessel::XMLBuilder

@@ -5,6 +5,7 @@
 // and local name, its extension elements).
 
 #include "Tessel/Metadata/Visitors/NonConstMetadataSetVisitor.h"
+#include "XMLBuilder/Export.h"
 #include "XMLBuilder/FromXMLMaps.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
@@ -25,7 +26,7 @@ class PartitionMetadata;
 
 namespace Tessel {
 
-class FromXMLMetadataSetVisitor : public Metadata::Visitors::NonConstMetadataSetVisitor {
+class TESSEL_API FromXMLMetadataSetVisitor : public Metadata::Visitors::NonConstMetadataSetVisitor {
 public:
     // Reads into sets of `partition` from `domElement`, the set's element. Throws
     // Exceptions::Assertion "domElement_ != 0" when `domElement` is null.

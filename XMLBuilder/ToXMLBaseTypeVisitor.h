@@ -5,6 +5,7 @@
 
 #include "Tessel/Platform.h"
 #include "Tessel/Types/Visitors/Visitor.h"
+#include "XMLBuilder/Export.h"
 #include "XMLBuilder/XMLBuilderUtils.h"
 
 #include <xercesc/dom/DOMAttr.hpp>
@@ -19,8 +20,8 @@ namespace XMLBuilder {
 // Appends the bytes to `element` as one text node of two upper-case hexadecimal
 // digits per byte, without separators; an empty buffer gives an empty text node.
 // Throws xercesc::DOMException as the DOM does.
-void printBufferToElement(const std::uint8_t* bytes, std::uint64_t length,
-                          xercesc::DOMElement& element);
+TESSEL_API void printBufferToElement(const std::uint8_t* bytes, std::uint64_t length,
+                                     xercesc::DOMElement& element);
 
 // The qualified names and namespaces of the sub-elements of the structured values.
 struct StructuredValueNames;
@@ -31,7 +32,8 @@ struct StructuredValueNames;
 // value's accessors throw. In attribute mode only UUID and reference values can be
 // written; Unknown, DataValue and DataStream then throw Exceptions::Assertion
 // "elementNode_ != 0", and other values are outside the contract.
-class ToXMLBaseTypeVisitor : public Types::Visitors::Visitor, public Platform::MallocAllocated {
+class TESSEL_API ToXMLBaseTypeVisitor : public Types::Visitors::Visitor,
+                                        public Platform::MallocAllocated {
 public:
     // Element mode: values become text or sub-elements of `element`. Binds "types" and
     // "s422mTypes" in `prefixes` when unbound; the map is not kept.

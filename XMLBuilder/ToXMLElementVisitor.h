@@ -4,6 +4,7 @@
 // values, arrays and batches of values, and references with the sets they lead to.
 
 #include "Tessel/Metadata/Visitors/ElementVisitor.h"
+#include "XMLBuilder/Export.h"
 #include "XMLBuilder/XMLBuilderUtils.h"
 
 #include <xercesc/dom/DOMElement.hpp>
@@ -26,7 +27,7 @@ struct XMLNodeStruct {
 // Every visit passes on xercesc::DOMException from the DOM and what the value writer
 // and the core library throw. An empty array or batch whose attribute is misplaced or
 // unknown throws Exceptions::Assertion "0".
-class ToXMLElementVisitor : public Metadata::Visitors::ElementVisitor {
+class TESSEL_API ToXMLElementVisitor : public Metadata::Visitors::ElementVisitor {
 public:
     // `parent` is the element of the set that owns the visited element; `structuralSet`
     // tells whether that set's key is a structural metadata set key.

@@ -6,6 +6,7 @@
 // goes to the document's floating dark metadata group instead.
 
 #include "Tessel/Metadata/Visitors/MetadataSetVisitor.h"
+#include "XMLBuilder/Export.h"
 #include "XMLBuilder/XMLBuilderUtils.h"
 
 #include <xercesc/dom/DOMElement.hpp>
@@ -27,7 +28,7 @@ namespace Tessel::XMLBuilder {
 // element without dictionary attribute). visit throws Exceptions::InvalidFormat
 // "strong references lead more than 256 sets deep, at the set <key> with InstanceUID
 // <uid>" when the set would be written inside maximumNestingDepth others.
-class ToXMLMetadataSetVisitor : public Metadata::Visitors::MetadataSetVisitor {
+class TESSEL_API ToXMLMetadataSetVisitor : public Metadata::Visitors::MetadataSetVisitor {
 public:
     // How many set elements may be being written inside one another.
     static constexpr unsigned int maximumNestingDepth = 256;

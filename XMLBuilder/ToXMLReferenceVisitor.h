@@ -6,6 +6,7 @@
 
 #include "Tessel/Platform.h"
 #include "Tessel/Types/Visitors/NullVisitor.h"
+#include "XMLBuilder/Export.h"
 #include "XMLBuilder/XMLBuilderUtils.h"
 
 #include <xercesc/dom/DOMElement.hpp>
@@ -24,13 +25,13 @@ namespace Tessel::XMLBuilder {
 // Gives `referenceElement` the attribute "types:TargetInstance" (in
 // "urn:SMPTE:Types:MXF") holding the reference's target InstanceUID, binding "types"
 // in `prefixes` when unbound. Throws xercesc::DOMException as the DOM does.
-void appendTargetInstance(xercesc::DOMElement& referenceElement, const Types::Reference& reference,
-                          PrefixMap& prefixes);
+TESSEL_API void appendTargetInstance(xercesc::DOMElement& referenceElement,
+                                     const Types::Reference& reference, PrefixMap& prefixes);
 
 // Both visits pass on xercesc::DOMException from the DOM and what the set writer
 // throws; other value types are ignored.
-class ToXMLReferenceVisitor : public Types::Visitors::NullVisitor,
-                              public Platform::MallocAllocated {
+class TESSEL_API ToXMLReferenceVisitor : public Types::Visitors::NullVisitor,
+                                         public Platform::MallocAllocated {
 public:
     // `target` is the set that the visited reference designates; `node` the element of
     // the referring property.
