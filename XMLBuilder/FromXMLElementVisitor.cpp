@@ -55,14 +55,16 @@
 #include "Tessel/Types/Unknown.h"
 #include "Tessel/Types/VersionType.h"
 #include "Tessel/Types/WeakReference.h"
+#include "Tessel/Utils.h"
 #include "XMLBuilder/FromXMLMetadataSetVisitor.h"
 #include "XMLBuilder/FromXMLNumberText.h"
-#include "XMLUtils/NodeQuery.h"
 #include "XMLUtils/UnicodeString.h"
 
-#include <xercesc/dom/DOMDocument.hpp>
+#include "XMLBuilder/ReadContext.h"
+#include "XMLBuilder/ReadTreeSources.h"
+
 #include <xercesc/dom/DOMElement.hpp>
-#include <xercesc/dom/DOMNamedNodeMap.hpp>
+#include <xercesc/dom/DOMNode.hpp>
 
 #include <array>
 #include <cstddef>
@@ -74,63 +76,62 @@
 
 namespace Tessel::XMLBuilder {
 
+void ValueNode::use(ReadTree::NodeId child) const {
+    if (context != nullptr)
+        context->use(child);
+}
+
 namespace {
 
 const std::wstring STRUCTURALGENERICTYPESPREFIX = L"types";
 const std::wstring STRUCTURALS422MTYPESPREFIX = L"s422mTypes";
 
-// "./prefix:name", or "./name" without prefix.
-std::u16string childExpression(const std::wstring& prefix, const std::wstring& name) {
-    const std::wstring expression = prefix.empty() ? L"./" + name : L"./" + prefix + L":" + name;
-    return XMLUtils::UnicodeString(expression.c_str()).utf16();
+// The namespace of the sub-elements a prefix stands for; documents may bind any prefix
+// to it.
+std::u16string_view namespaceOfPrefix(const std::wstring& prefix) {
+    return prefix == STRUCTURALS422MTYPESPREFIX ? std::u16string_view(u"urn:SMPTE:S422MTypes:MXF")
+                                                : std::u16string_view(u"urn:SMPTE:Types:MXF");
 }
 
-// Prefixes are resolved by the declarations of the document element.
-const xercesc::DOMNode& resolverNodeOf(const xercesc::DOMNode& node) {
-    const xercesc::DOMDocument* document = node.getOwnerDocument();
-    TESSEL_ASSERT(document != nullptr && document->getDocumentElement() != nullptr);
-    return *document->getDocumentElement();
-}
-
-const xercesc::DOMElement* selectChildNode(const xercesc::DOMNode& node, const std::wstring& prefix,
-                                           const std::wstring& name) {
-    return XMLUtils::selectFirst(node, childExpression(prefix, name), resolverNodeOf(node));
+// The first child of `node` named `name` in the namespace of `prefix`, marked as used;
+// none when there is none.
+ReadTree::NodeId selectChildNode(const ValueNode& node, const std::wstring& prefix,
+                                 const std::wstring& name) {
+    const ReadTree& tree = *node.tree;
+    const std::u16string_view namespaceURI = namespaceOfPrefix(prefix);
+    const std::u16string localName = XMLUtils::utf32ToUtf16(name);
+    for (ReadTree::NodeId child = tree.firstChild(node.node); child != ReadTree::none;
+         child = tree.nextSibling(child)) {
+        const ReadTree::Name& childName = tree.nameOfNode(child);
+        if (childName.localName == localName && childName.namespaceURI == namespaceURI) {
+            node.use(child);
+            return child;
+        }
+    }
+    return ReadTree::none;
 }
 
 // The text of the first "prefix:tag" child of `node`; empty when there is none or it
 // holds nothing.
-std::wstring getNodeValueForTag(const wchar_t* tag, const xercesc::DOMNode& node,
-                                std::wstring prefix) {
-    const xercesc::DOMElement* match = selectChildNode(node, prefix, tag);
-    if (match == nullptr || match->getFirstChild() == nullptr ||
-        match->getFirstChild()->getNodeValue() == nullptr)
+std::wstring getNodeValueForTag(const wchar_t* tag, const ValueNode& node, std::wstring prefix) {
+    const ReadTree::NodeId match = selectChildNode(node, prefix, tag);
+    if (match == ReadTree::none)
         return std::wstring();
-    return XMLUtils::xmlStringToString(match->getFirstChild()->getNodeValue());
-}
-
-std::wstring retrieveNodeName(const xercesc::DOMNode* domElement) {
-    TESSEL_ASSERT(domElement != 0);
-    return XMLUtils::xmlStringToString(domElement->getLocalName());
+    return XMLUtils::utf16ToUtf32(node.tree->text(match));
 }
 
 std::wstring qualified(const std::wstring& prefix, const wchar_t* tag) {
     return prefix + L":" + tag;
 }
 
-// A sub-element's text as an unsigned 32-bit number.
-std::uint32_t readUnsigned32(const std::wstring& text, const std::wstring& prefix,
-                             const wchar_t* tag) {
-    return static_cast<std::uint32_t>(readUnsignedDecimal(
-        text, std::numeric_limits<std::uint32_t>::max(), qualified(prefix, tag)));
-}
-
-std::uint32_t unsignedChild(const wchar_t* tag, const xercesc::DOMNode& node,
-                            const std::wstring& prefix) {
-    return readUnsigned32(getNodeValueForTag(tag, node, prefix), prefix, tag);
+// The number in the "prefix:tag" child of `node`, in the range of `Integer`.
+template <typename Integer>
+Integer numberChild(const wchar_t* tag, const ValueNode& node, const std::wstring& prefix) {
+    return readDecimal<Integer>(getNodeValueForTag(tag, node, prefix), qualified(prefix, tag));
 }
 
 // A signed 32-bit part, also accepted in its unsigned two's-complement form.
-std::int32_t signedChild(const wchar_t* tag, const xercesc::DOMNode& node) {
+std::int32_t signedChild(const wchar_t* tag, const ValueNode& node) {
     const std::wstring& prefix = STRUCTURALGENERICTYPESPREFIX;
     const std::int64_t value = readSignedDecimal(
         getNodeValueForTag(tag, node, prefix), std::numeric_limits<std::int32_t>::min(),
@@ -139,7 +140,7 @@ std::int32_t signedChild(const wchar_t* tag, const xercesc::DOMNode& node) {
 }
 
 // The text of a sub-element that must be present and not empty.
-std::wstring requiredChildText(const wchar_t* tag, const xercesc::DOMNode& node,
+std::wstring requiredChildText(const wchar_t* tag, const ValueNode& node,
                                const std::wstring& prefix, const wchar_t* expression) {
     std::wstring text = getNodeValueForTag(tag, node, prefix);
     if (text.empty())
@@ -155,202 +156,227 @@ struct RequiredPart {
     const wchar_t* expression;
 };
 
-// The parts of a structured value as unsigned 32-bit numbers: every text fetched in
-// the order given (the first missing or empty one is reported), then read.
+// The texts of the parts of a structured value, every one fetched in the order given
+// (the first missing or empty one is reported).
 template <std::size_t N>
-std::array<std::uint32_t, N> requiredNumbers(const xercesc::DOMNode& node,
-                                             const std::wstring& prefix,
-                                             const RequiredPart (&parts)[N]) {
+std::array<std::wstring, N> requiredTexts(const ValueNode& node, const std::wstring& prefix,
+                                          const RequiredPart (&parts)[N]) {
     std::array<std::wstring, N> texts;
     for (std::size_t i = 0; i < N; ++i)
         texts[i] = requiredChildText(parts[i].tag, node, prefix, parts[i].expression);
-    std::array<std::uint32_t, N> numbers{};
-    for (std::size_t i = 0; i < N; ++i)
-        numbers[i] = readUnsigned32(texts[i], prefix, parts[i].tag);
-    return numbers;
+    return texts;
+}
+
+// A part's text fetched by requiredTexts, as a number in the range of `Integer`.
+template <typename Integer>
+Integer partNumber(const std::wstring& text, const std::wstring& prefix, const RequiredPart& part) {
+    return readDecimal<Integer>(text, qualified(prefix, part.tag));
 }
 
 // The wrapper element of a JPEG 2000 value, named `component`, inside the property
 // element `node`.
-const xercesc::DOMElement& requiredJ2KComponent(const xercesc::DOMNode& node,
-                                                const wchar_t* component, const wchar_t* property) {
+ValueNode requiredJ2KComponent(const ValueNode& node, const wchar_t* component,
+                               const wchar_t* property) {
     const std::wstring message =
         std::wstring(L"No '") + component + L"' element from '" + property + L"' in XML metadata";
-    const xercesc::DOMElement* domComponentElement =
+    const ReadTree::NodeId domComponentElement =
         selectChildNode(node, STRUCTURALS422MTYPESPREFIX, component);
-    if (domComponentElement == nullptr)
+    if (domComponentElement == ReadTree::none)
         Templates::enforcementFailed<Exceptions::InvalidFormat>(L"domComponentElement != 0",
                                                                 message, __FILE__, __LINE__);
-    if (retrieveNodeName(domComponentElement) != component)
-        Templates::enforcementFailed<Exceptions::InvalidFormat>(
-            std::wstring(L"retrieveNodeName (domComponentElement) == L\"") + component + L"\"",
-            message, __FILE__, __LINE__);
-    return *domComponentElement;
+    return node.at(domComponentElement);
 }
 
-Types::RGBALayout::RGBAComponent parseRGBAComponent(const xercesc::DOMNode& component) {
+Types::RGBALayout::RGBAComponent parseRGBAComponent(const ValueNode& component) {
     const std::wstring& prefix = STRUCTURALGENERICTYPESPREFIX;
-    const auto code = static_cast<std::uint8_t>(unsignedChild(L"Code", component, prefix));
-    const auto depth = static_cast<std::uint8_t>(unsignedChild(L"Depth", component, prefix));
+    const auto code = numberChild<std::uint8_t>(L"Code", component, prefix);
+    const auto depth = numberChild<std::uint8_t>(L"Depth", component, prefix);
     return Types::RGBALayout::RGBAComponent{code, depth};
 }
 
 // "types:Numerator" and "types:Denominator", each read as a signed or an unsigned
 // 32-bit number, so that the minus sign the writer gives a negative part comes back.
-std::unique_ptr<Types::Rational> resolveRational(const xercesc::DOMNode& node) {
+std::unique_ptr<Types::Rational> resolveRational(const ValueNode& node) {
     const std::int32_t numerator = signedChild(L"Numerator", node);
     const std::int32_t denominator = signedChild(L"Denominator", node);
     return std::make_unique<Types::Rational>(numerator, denominator);
 }
 
-// "types:Major", "Minor", "Patch", "Build" (low 16 bits kept) and "Release" (its low 16
-// bits as the release value); missing parts fail as texts without a number.
-std::unique_ptr<Types::ProductVersion> resolveProductVersion(const xercesc::DOMNode& node) {
+// "types:Major", "Minor", "Patch", "Build" and "Release", 16-bit numbers each; missing
+// parts fail as texts without a number.
+std::unique_ptr<Types::ProductVersion> resolveProductVersion(const ValueNode& node) {
     const std::wstring& prefix = STRUCTURALGENERICTYPESPREFIX;
-    const auto major = static_cast<std::uint16_t>(unsignedChild(L"Major", node, prefix));
-    const auto minor = static_cast<std::uint16_t>(unsignedChild(L"Minor", node, prefix));
-    const auto patch = static_cast<std::uint16_t>(unsignedChild(L"Patch", node, prefix));
-    const auto build = static_cast<std::uint16_t>(unsignedChild(L"Build", node, prefix));
+    const auto major = numberChild<std::uint16_t>(L"Major", node, prefix);
+    const auto minor = numberChild<std::uint16_t>(L"Minor", node, prefix);
+    const auto patch = numberChild<std::uint16_t>(L"Patch", node, prefix);
+    const auto build = numberChild<std::uint16_t>(L"Build", node, prefix);
     const auto release = static_cast<Types::ProductVersion::ReleaseVersion>(
-        static_cast<std::uint16_t>(unsignedChild(L"Release", node, prefix)));
+        numberChild<std::uint16_t>(L"Release", node, prefix));
     return std::make_unique<Types::ProductVersion>(major, minor, patch, build, release);
 }
 
 // "types:Year" to "types:Second" and "types:mSec4" (milliseconds divided by 4). A
 // missing or empty part fails, the first of Second, mSec4, Year, Month, Day, Hour,
-// Minute being the one reported.
-std::unique_ptr<Types::Timestamp> resolveTimestamp(const xercesc::DOMNode& node) {
+// Minute being the one reported. The year is a signed 16-bit number, also accepted in
+// its unsigned two's-complement form; the other parts are 8-bit numbers.
+std::unique_ptr<Types::Timestamp> resolveTimestamp(const ValueNode& node) {
     static constexpr RequiredPart parts[] = {
         {L"Second", L"!secondsValue.empty ()"}, {L"mSec4", L"!milliValue.empty ()"},
         {L"Year", L"!yearValue.empty ()"},      {L"Month", L"!monthValue.empty ()"},
         {L"Day", L"!dayValue.empty ()"},        {L"Hour", L"!hourValue.empty ()"},
         {L"Minute", L"!minutesValue.empty ()"}};
-    const auto [second, milliseconds, year, month, day, hour, minute] =
-        requiredNumbers(node, STRUCTURALGENERICTYPESPREFIX, parts);
-    return std::make_unique<Types::Timestamp>(
-        static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
-        static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(hour),
-        static_cast<std::uint8_t>(minute), static_cast<std::uint8_t>(second),
-        static_cast<std::uint16_t>(milliseconds * 4u));
+    const std::wstring& prefix = STRUCTURALGENERICTYPESPREFIX;
+    const auto texts = requiredTexts(node, prefix, parts);
+    const auto byte = [&](std::size_t part) {
+        return partNumber<std::uint8_t>(texts[part], prefix, parts[part]);
+    };
+    const std::uint8_t second = byte(0);
+    const std::uint8_t quarterMilliseconds = byte(1);
+    const auto year = static_cast<std::uint16_t>(
+        readSignedDecimal(texts[2], std::numeric_limits<std::int16_t>::min(),
+                          std::numeric_limits<std::uint16_t>::max(), qualified(prefix, L"Year")));
+    const std::uint8_t month = byte(3);
+    const std::uint8_t day = byte(4);
+    const std::uint8_t hour = byte(5);
+    const std::uint8_t minute = byte(6);
+    return std::make_unique<Types::Timestamp>(year, month, day, hour, minute, second,
+                                              static_cast<std::uint16_t>(quarterMilliseconds * 4u));
 }
 
 // One component per "types:RGBAComponent", from position 0; none gives the default
 // layout.
-std::unique_ptr<Types::RGBALayout> resolveRGBALayout(const xercesc::DOMNode& node) {
-    const std::vector<xercesc::DOMElement*> components =
-        XMLUtils::selectAll(node, childExpression(STRUCTURALGENERICTYPESPREFIX, L"RGBAComponent"),
-                            resolverNodeOf(node));
+std::unique_ptr<Types::RGBALayout> resolveRGBALayout(const ValueNode& node) {
+    const ReadTree& tree = *node.tree;
+    const std::u16string_view namespaceURI = namespaceOfPrefix(STRUCTURALGENERICTYPESPREFIX);
     auto layout = std::make_unique<Types::RGBALayout>();
     unsigned int position = 0;
-    for (const xercesc::DOMElement* component : components)
-        layout->set(position++, parseRGBAComponent(*component));
+    for (ReadTree::NodeId child = tree.firstChild(node.node); child != ReadTree::none;
+         child = tree.nextSibling(child)) {
+        const ReadTree::Name& name = tree.nameOfNode(child);
+        if (name.localName == u"RGBAComponent" && name.namespaceURI == namespaceURI) {
+            node.use(child);
+            layout->set(position++, parseRGBAComponent(node.at(child)));
+        }
+    }
     return layout;
 }
 
 // The "s422mTypes:J2KPictureComponent" child with "Ssizi", "XRSizi", "YRSizi".
 std::unique_ptr<Types::J2KPictureComponent>
-resolveJ2KPictureComponent(const xercesc::DOMNode& node) {
+resolveJ2KPictureComponent(const ValueNode& node) {
     static constexpr RequiredPart parts[] = {{L"Ssizi", L"!sSiziValue.empty ()"},
                                              {L"XRSizi", L"!xRSiziValue.empty ()"},
                                              {L"YRSizi", L"!yRSiziValue.empty ()"}};
-    const xercesc::DOMElement& component =
-        requiredJ2KComponent(node, L"J2KPictureComponent", L"PictureComponentSizing");
-    const auto [ssizi, xrsizi, yrsizi] =
-        requiredNumbers(component, STRUCTURALS422MTYPESPREFIX, parts);
-    return std::make_unique<Types::J2KPictureComponent>(static_cast<std::uint8_t>(ssizi),
-                                                        static_cast<std::uint8_t>(xrsizi),
-                                                        static_cast<std::uint8_t>(yrsizi));
+    const ValueNode component = requiredJ2KComponent(node, L"J2KPictureComponent", L"PictureComponentSizing");
+    const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
+    const auto texts = requiredTexts(component, prefix, parts);
+    return std::make_unique<Types::J2KPictureComponent>(
+        partNumber<std::uint8_t>(texts[0], prefix, parts[0]),
+        partNumber<std::uint8_t>(texts[1], prefix, parts[1]),
+        partNumber<std::uint8_t>(texts[2], prefix, parts[2]));
 }
 
 // The "s422mTypes:J2KCodingStyleDefault" child with "Scod", "SGcod" and the byte dump
 // "Spcod".
 std::unique_ptr<Types::J2KCodingStyleDefault>
-resolveJ2KCodingStyleDefault(const xercesc::DOMNode& node) {
+resolveJ2KCodingStyleDefault(const ValueNode& node) {
     static constexpr RequiredPart parts[] = {{L"Scod", L"!scodValue.empty ()"},
                                              {L"SGcod", L"!sGcodValue.empty ()"}};
     const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
-    const xercesc::DOMElement& component =
-        requiredJ2KComponent(node, L"J2KCodingStyleDefault", L"CodingStyleDefault");
-    const auto [scod, sgcod] = requiredNumbers(component, prefix, parts);
+    const ValueNode component = requiredJ2KComponent(node, L"J2KCodingStyleDefault", L"CodingStyleDefault");
+    const auto texts = requiredTexts(component, prefix, parts);
+    const auto scod = partNumber<std::uint8_t>(texts[0], prefix, parts[0]);
+    const auto sgcod = partNumber<std::uint32_t>(texts[1], prefix, parts[1]);
     const std::vector<std::uint8_t> spcod = retriveHexDataFromContent(
         requiredChildText(L"Spcod", component, prefix, L"!spcodValue.empty ()"));
-    return std::make_unique<Types::J2KCodingStyleDefault>(static_cast<std::uint8_t>(scod), sgcod,
-                                                          spcod.data(), spcod.size());
+    return std::make_unique<Types::J2KCodingStyleDefault>(scod, sgcod, spcod.data(), spcod.size());
 }
 
 // The "s422mTypes:J2KQuantisationDefault" child with "Sqcd" and the byte dump "SPgcd".
 std::unique_ptr<Types::J2KQuantisationDefault>
-resolveJ2KQuantisationDefault(const xercesc::DOMNode& node) {
+resolveJ2KQuantisationDefault(const ValueNode& node) {
     static constexpr RequiredPart parts[] = {{L"Sqcd", L"!sqcdValue.empty ()"}};
     const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
-    const xercesc::DOMElement& component =
-        requiredJ2KComponent(node, L"J2KQuantisationDefault", L"QuantisationDefault");
-    const auto [sqcd] = requiredNumbers(component, prefix, parts);
+    const ValueNode component = requiredJ2KComponent(node, L"J2KQuantisationDefault", L"QuantisationDefault");
+    const auto sqcd =
+        partNumber<std::uint8_t>(requiredTexts(component, prefix, parts)[0], prefix, parts[0]);
     const std::vector<std::uint8_t> spgcd = retriveHexDataFromContent(
         requiredChildText(L"SPgcd", component, prefix, L"!sPgcdValue.empty ()"));
-    return std::make_unique<Types::J2KQuantisationDefault>(static_cast<std::uint8_t>(sqcd),
-                                                           spgcd.data(), spgcd.size());
+    return std::make_unique<Types::J2KQuantisationDefault>(sqcd, spgcd.data(), spgcd.size());
 }
 
 using Types::Identifiers::Identifier;
 
-// The text of a value node: an attribute's value, else the text content of the
-// element's first child node, which the caller has found to exist.
-std::wstring nodeText(const xercesc::DOMNode& node, bool isAttribute) {
-    const XMLCh* value = isAttribute ? node.getNodeValue() : node.getFirstChild()->getTextContent();
-    std::wstring text;
-    if (value != nullptr)
-        XMLUtils::utf16ToWstring(value, text);
-    return text;
-}
-
 // The node's qualified name, naming the text's origin in messages.
-std::wstring nodeName(const xercesc::DOMNode& node) {
-    return XMLUtils::xmlStringToString(node.getNodeName());
+std::wstring nodeName(const ValueNode& node) {
+    return XMLUtils::utf16ToUtf32(node.attribute != nullptr
+                                      ? node.tree->name(node.attribute->name).qualifiedName
+                                      : node.tree->nameOfNode(node.node).qualifiedName);
 }
 
+// The text of a value node: an attribute's value, else the element's character data.
+// Throws Exceptions::InvalidFormat "<where> holds an element where a value text is
+// expected" for an element child.
+std::wstring nodeText(const ValueNode& node, bool isAttribute) {
+    const ReadTree& tree = *node.tree;
+    if (isAttribute)
+        return XMLUtils::utf16ToUtf32(tree.textOf(node.attribute->value));
+    if (tree.firstChild(node.node) != ReadTree::none)
+        TESSEL_THROW(Exceptions::InvalidFormat,
+                     nodeName(node) << L" holds an element where a value text is expected");
+    return XMLUtils::utf16ToUtf32(tree.text(node.node));
+}
+
+// True for the types whose empty value is written as an empty element (strings, byte
+// dumps, the U+0000 character): such an element holds no value. Every other type needs
+// a text.
+bool emptyElementHasNoValue(Identifier identifier) noexcept {
+    switch (identifier) {
+    case Identifier::UTF16String:
+    case Identifier::ISO7String:
+    case Identifier::UTF16:
+    case Identifier::DataStream:
+    case Identifier::DataValue:
+    case Identifier::Unknown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The number a value node's text holds, in the range of `Integer`.
 template <typename Integer>
-Integer lowBits(std::uint64_t value) noexcept {
-    return static_cast<Integer>(value);
-}
-
-std::int64_t readSigned(const std::wstring& text, int bits, const xercesc::DOMNode& node) {
-    const std::int64_t maximum = bits == 64 ? std::numeric_limits<std::int64_t>::max()
-                                            : std::numeric_limits<std::int32_t>::max();
-    const std::int64_t minimum = bits == 64 ? std::numeric_limits<std::int64_t>::min()
-                                            : std::numeric_limits<std::int32_t>::min();
-    return readSignedDecimal(text, minimum, maximum, nodeName(node));
-}
-
-std::uint64_t readUnsigned(const std::wstring& text, int bits, const xercesc::DOMNode& node) {
-    const std::uint64_t maximum = bits == 64 ? std::numeric_limits<std::uint64_t>::max()
-                                             : std::numeric_limits<std::uint32_t>::max();
-    return readUnsignedDecimal(text, maximum, nodeName(node));
+Integer number(const std::wstring& text, const ValueNode& node) {
+    return readDecimal<Integer>(text, nodeName(node));
 }
 
 // A version number n as written: major in bits 8 to 15, minor in bits 0 to 7.
-std::unique_ptr<Types::VersionType> resolveVersionType(std::uint32_t number) {
+std::unique_ptr<Types::VersionType> resolveVersionType(std::uint16_t number) {
     return std::make_unique<Types::VersionType>(static_cast<std::uint8_t>(number >> 8),
                                                 static_cast<std::uint8_t>(number));
 }
 
-// The first white-space-delimited word's first character; U+0000 when there is none.
-wchar_t firstWordCharacter(const std::wstring& text) noexcept {
-    for (wchar_t c : text)
-        if (!isStreamWhiteSpace(c))
-            return c;
-    return L'\0';
+// The one character of a UTF16 text: the text itself when it is one character (a white
+// space character included), else the one character between white space. Throws
+// Exceptions::InvalidFormat "'<text>' in <where> is not one character" otherwise.
+wchar_t singleCharacter(const std::wstring& text, const ValueNode& node) {
+    const std::wstring_view character = text.size() == 1 ? text : trimWhiteSpace(text);
+    if (character.size() != 1)
+        TESSEL_THROW(Exceptions::InvalidFormat, L"'" << Utils::quotable(text) << L"' in "
+                                                     << nodeName(node) << L" is not one character");
+    return character.front();
 }
 
 // A 32-byte UMID text in an ExtendedClipID element describes the first half of a
 // 64-byte UMID whose second half is zero.
-std::wstring extendedUMIDText(const std::wstring& text, const xercesc::DOMNode& node) {
+std::wstring extendedUMIDText(const std::wstring& text, const ValueNode& node) {
     static constexpr std::size_t umid32TextLength = 95;
     static const std::wstring zeroSecondHalf = L".00.00.00.00.00.00.00.00.00.00.00.00.00.00.00.00"
                                                L".00.00.00.00.00.00.00.00.00.00.00.00.00.00.00.00";
-    const XMLCh* localName = node.getLocalName();
-    if (text.size() == umid32TextLength && localName != nullptr &&
-        XMLUtils::xmlStringToString(localName) == L"ExtendedClipID")
+    const ReadTree::Name& name = node.attribute != nullptr
+                                     ? node.tree->name(node.attribute->name)
+                                     : node.tree->nameOfNode(node.node);
+    if (text.size() == umid32TextLength && name.localName == u"ExtendedClipID")
         return text + zeroSecondHalf;
     return text;
 }
@@ -362,11 +388,11 @@ KLV::Value klvValueFromHex(const std::wstring& text) {
 }
 
 std::unique_ptr<Types::SimpleDataType> resolveText(Identifier identifier, const std::wstring& text,
-                                                   const xercesc::DOMNode& node) {
+                                                   const ValueNode& node) {
     constexpr auto representation = Types::DottedHexadecimal;
     switch (identifier) {
     case Identifier::Boolean:
-        return std::make_unique<Types::Boolean>(text != L"0");
+        return std::make_unique<Types::Boolean>(readBoolean(text, nodeName(node)));
     case Identifier::DataStream: {
         const std::vector<std::uint8_t> bytes = retriveHexDataFromContent(text);
         return std::make_unique<Types::DataStream>(bytes.data(),
@@ -378,34 +404,29 @@ std::unique_ptr<Types::SimpleDataType> resolveText(Identifier identifier, const 
                                                   static_cast<std::uint32_t>(bytes.size()));
     }
     case Identifier::Int16:
-        return std::make_unique<Types::Int16>(
-            lowBits<std::int16_t>(static_cast<std::uint64_t>(readSigned(text, 32, node))));
+        return std::make_unique<Types::Int16>(number<std::int16_t>(text, node));
     case Identifier::Int32:
-        return std::make_unique<Types::Int32>(
-            static_cast<std::int32_t>(readSigned(text, 32, node)));
+        return std::make_unique<Types::Int32>(number<std::int32_t>(text, node));
     case Identifier::Int64:
-        return std::make_unique<Types::Int64>(readSigned(text, 64, node));
+        return std::make_unique<Types::Int64>(number<std::int64_t>(text, node));
     case Identifier::Int8:
-        return std::make_unique<Types::Int8>(
-            lowBits<std::int8_t>(static_cast<std::uint64_t>(readSigned(text, 32, node))));
+        return std::make_unique<Types::Int8>(number<std::int8_t>(text, node));
     case Identifier::ISO7String:
         return std::make_unique<Types::ISO7String>(Platform::wstringToString(text));
     case Identifier::LocalTag:
         return std::make_unique<Types::LocalTag>(text, representation);
     case Identifier::Length:
-        return std::make_unique<Types::Length>(readSigned(text, 64, node));
+        return std::make_unique<Types::Length>(number<std::int64_t>(text, node));
     case Identifier::Position:
-        return std::make_unique<Types::Position>(readSigned(text, 64, node));
+        return std::make_unique<Types::Position>(number<std::int64_t>(text, node));
     case Identifier::UInt16:
-        return std::make_unique<Types::UInt16>(
-            lowBits<std::uint16_t>(readUnsigned(text, 32, node)));
+        return std::make_unique<Types::UInt16>(number<std::uint16_t>(text, node));
     case Identifier::UInt32:
-        return std::make_unique<Types::UInt32>(
-            lowBits<std::uint32_t>(readUnsigned(text, 32, node)));
+        return std::make_unique<Types::UInt32>(number<std::uint32_t>(text, node));
     case Identifier::UInt64:
-        return std::make_unique<Types::UInt64>(readUnsigned(text, 64, node));
+        return std::make_unique<Types::UInt64>(number<std::uint64_t>(text, node));
     case Identifier::UInt8:
-        return std::make_unique<Types::UInt8>(lowBits<std::uint8_t>(readUnsigned(text, 32, node)));
+        return std::make_unique<Types::UInt8>(number<std::uint8_t>(text, node));
     case Identifier::UMID32:
         return std::make_unique<Types::UMID32>(text, representation);
     case Identifier::UMID64:
@@ -415,19 +436,17 @@ std::unique_ptr<Types::SimpleDataType> resolveText(Identifier identifier, const 
     case Identifier::Unknown:
         return std::make_unique<Types::Unknown>(klvValueFromHex(text));
     case Identifier::UTF16:
-        return std::make_unique<Types::UTF16>(firstWordCharacter(text));
+        return std::make_unique<Types::UTF16>(singleCharacter(text, node));
     case Identifier::UTF16String:
         return std::make_unique<Types::UTF16String>(text);
     case Identifier::UUID:
         return std::make_unique<Types::UUID>(text, representation);
     case Identifier::VersionType:
-        return resolveVersionType(lowBits<std::uint32_t>(readUnsigned(text, 32, node)));
+        return resolveVersionType(number<std::uint16_t>(text, node));
     case Identifier::Orientation:
-        return std::make_unique<Types::Orientation>(
-            lowBits<std::uint8_t>(readUnsigned(text, 32, node)));
+        return std::make_unique<Types::Orientation>(number<std::uint8_t>(text, node));
     case Identifier::SignalStandard:
-        return std::make_unique<Types::SignalStandard>(
-            lowBits<std::uint8_t>(readUnsigned(text, 32, node)));
+        return std::make_unique<Types::SignalStandard>(number<std::uint8_t>(text, node));
     default:
         return nullptr;
     }
@@ -436,29 +455,52 @@ std::unique_ptr<Types::SimpleDataType> resolveText(Identifier identifier, const 
 } // namespace
 
 std::unique_ptr<Types::SimpleDataType> resolveSimpleElement(Identifier identifier,
-                                                            const xercesc::DOMNode* node) {
-    TESSEL_ASSERT(node != nullptr);
-    const bool isAttribute = node->getNodeType() == xercesc::DOMNode::ATTRIBUTE_NODE;
-    if (!isAttribute && node->getFirstChild() == nullptr)
+                                                            const ValueNode& node) {
+    const bool isAttribute = node.attribute != nullptr;
+    const ReadTree& tree = *node.tree;
+    if (!isAttribute && !tree.hasText(node.node) && tree.firstChild(node.node) == ReadTree::none &&
+        emptyElementHasNoValue(identifier))
         return nullptr;
     switch (identifier) {
     case Identifier::ProductVersion:
-        return resolveProductVersion(*node);
+        return resolveProductVersion(node);
     case Identifier::Rational:
-        return resolveRational(*node);
+        return resolveRational(node);
     case Identifier::Timestamp:
-        return resolveTimestamp(*node);
+        return resolveTimestamp(node);
     case Identifier::RGBALayout:
-        return resolveRGBALayout(*node);
+        return resolveRGBALayout(node);
     case Identifier::J2KPictureComponent:
-        return resolveJ2KPictureComponent(*node);
+        return resolveJ2KPictureComponent(node);
     case Identifier::J2KCodingStyleDefault:
-        return resolveJ2KCodingStyleDefault(*node);
+        return resolveJ2KCodingStyleDefault(node);
     case Identifier::J2KQuantisationDefault:
-        return resolveJ2KQuantisationDefault(*node);
+        return resolveJ2KQuantisationDefault(node);
     default:
-        return resolveText(identifier, nodeText(*node, isAttribute), *node);
+        return resolveText(identifier, nodeText(node, isAttribute), node);
     }
+}
+
+std::unique_ptr<Types::SimpleDataType> resolveSimpleElement(Identifier identifier,
+                                                            const xercesc::DOMNode* node) {
+    TESSEL_ASSERT(node != nullptr);
+    ReadTree tree;
+    if (node->getNodeType() == xercesc::DOMNode::ATTRIBUTE_NODE) {
+        ReadTreeBuilder builder;
+        builder.startElement(u"", u"owner", u"owner", 0, 0);
+        const auto view = [](const XMLCh* text) {
+            return text == nullptr ? std::u16string_view() : std::u16string_view(text);
+        };
+        builder.addAttribute(view(node->getNamespaceURI()), view(node->getLocalName()),
+                             view(node->getNodeName()), view(node->getNodeValue()));
+        builder.endElement();
+        tree = builder.finish();
+        return resolveSimpleElement(
+            identifier, ValueNode{&tree, tree.root(), tree.attributesBegin(tree.root())});
+    }
+    TESSEL_ASSERT(node->getNodeType() == xercesc::DOMNode::ELEMENT_NODE);
+    tree = readTreeFromDOM(*static_cast<const xercesc::DOMElement*>(node));
+    return resolveSimpleElement(identifier, ValueNode{&tree, tree.root()});
 }
 
 std::vector<std::uint8_t> retriveHexDataFromContent(const std::wstring& text) {
@@ -483,53 +525,11 @@ namespace Tessel {
 namespace {
 
 using Types::Identifiers::Identifier;
-
-constexpr char16_t dotSlashAsterisk[] = u"./*";
+using XMLBuilder::ReadContext;
+using XMLBuilder::ReadTree;
 
 // The all-zero UUID, the placeholder that makes an empty reference collection present.
 const std::wstring placeholderUUID = L"00.00.00.00.00.00.00.00.00.00.00.00.00.00.00.00";
-
-const xercesc::DOMNode& documentElementOf(const xercesc::DOMNode& node) {
-    const xercesc::DOMDocument* document = node.getOwnerDocument();
-    TESSEL_ASSERT(document != nullptr && document->getDocumentElement() != nullptr);
-    return *document->getDocumentElement();
-}
-
-xercesc::DOMElement* firstElementChild(const xercesc::DOMNode& node) {
-    return XMLUtils::selectFirst(node, dotSlashAsterisk, documentElementOf(node));
-}
-
-std::vector<xercesc::DOMElement*> elementChildren(const xercesc::DOMNode& node) {
-    return XMLUtils::selectAll(node, dotSlashAsterisk, documentElementOf(node));
-}
-
-// True when the reference is written by InstanceUID: the name of the entry itself
-// (for a collection entry) or of the property's first child holds "_REF".
-bool isUnverifiedReference(const xercesc::DOMNode* node, bool nodeIsEntry) {
-    std::wstring name;
-    if (nodeIsEntry) {
-        name = XMLUtils::xmlStringToString(node->getNodeName());
-    } else {
-        const xercesc::DOMElement* refNode = firstElementChild(*node);
-        if (refNode == nullptr)
-            return false;
-        name = XMLUtils::xmlStringToString(refNode->getLocalName());
-    }
-    return name.find(L"_REF") != std::wstring::npos;
-}
-
-// The target text of a reference written by InstanceUID: the value of the first
-// attribute of the entry, or of the property's first child. False when there is none.
-bool getReferenceNodeValue(const xercesc::DOMNode* node, bool nodeIsEntry, std::wstring& text) {
-    const xercesc::DOMNode* referenceNode = nodeIsEntry ? node : firstElementChild(*node);
-    if (referenceNode == nullptr)
-        return false;
-    const xercesc::DOMNamedNodeMap* attributes = referenceNode->getAttributes();
-    if (attributes == nullptr || attributes->getLength() == 0)
-        return false;
-    text = XMLUtils::xmlStringToString(attributes->item(0)->getNodeValue());
-    return true;
-}
 
 std::unique_ptr<Types::Reference> makeReference(Identifier type, const std::wstring& text) {
     if (type == Identifier::StrongReference)
@@ -539,62 +539,95 @@ std::unique_ptr<Types::Reference> makeReference(Identifier type, const std::wstr
     return nullptr;
 }
 
-// A reference to the set that the document names by InstanceUID text: the new
-// InstanceUID of a set already read, else a fresh UUID that the set takes when it is
-// read later. Empty without a target text or for a type that is no reference.
-std::unique_ptr<Types::Reference> resolveReferenceElement(Identifier type,
-                                                          const xercesc::DOMNode* node,
-                                                          bool nodeIsEntry,
-                                                          XMLBuilder::InstanceUIDMap& uidMap) {
-    std::wstring documentUID;
-    if (!getReferenceNodeValue(node, nodeIsEntry, documentUID))
-        return nullptr;
-    auto mapped = uidMap.find(documentUID);
-    if (mapped == uidMap.end())
-        mapped = uidMap
-                     .emplace(documentUID,
-                              Factories::UID::generateUUID(1).toString(Types::DottedHexadecimal))
-                     .first;
-    return makeReference(type, mapped->second);
+// The target text of a reference element: its "types:TargetInstance" (in a classic
+// read, its first attribute, whatever its name). Null when there is none.
+const ReadTree::Attribute* targetAttributeOf(ReadContext& context, ReadTree::NodeId entry) {
+    const ReadTree& tree = context.tree();
+    const ReadTree::Attribute* attribute =
+        tree.findAttribute(entry, u"urn:SMPTE:Types:MXF", u"TargetInstance");
+    if (attribute == nullptr && context.classic() &&
+        tree.attributesBegin(entry) != tree.attributesEnd(entry))
+        attribute = tree.attributesBegin(entry);
+    return attribute;
 }
 
-// The set written nested in a reference: `node` itself or its first child element,
-// created and read when its local name is a set's tag name; null otherwise.
-Metadata::MetadataSet* resolveReferenceMetadataSet(xercesc::DOMNode* node,
-                                                   XMLBuilder::XMLTagMap& tagMap,
-                                                   Metadata::PartitionMetadata* partition,
-                                                   bool nodeIsSet,
-                                                   XMLBuilder::InstanceUIDMap& uidMap) {
-    xercesc::DOMNode* setNode = nodeIsSet ? node : firstElementChild(*node);
-    if (setNode == nullptr)
+// A reference written by InstanceUID: the element whose local name holds "_REF".
+std::unique_ptr<Types::Reference> readReferenceEntry(ReadContext& context, Identifier type,
+                                                     ReadTree::NodeId entry,
+                                                     const MetaMetadata::MetaElement* property) {
+    const ReadTree& tree = context.tree();
+    context.use(entry);
+    const ReadTree::Attribute* attribute = targetAttributeOf(context, entry);
+    if (attribute == nullptr) {
+        context.problem(entry, L"reference element " + context.qualifiedName(entry) +
+                                   L" without types:TargetInstance");
         return nullptr;
-    const auto entry = tagMap.find(XMLUtils::xmlStringToString(setNode->getLocalName()));
-    if (entry == tagMap.end())
+    }
+    context.use(*attribute);
+    const std::wstring text = context.wide(tree.textOf(attribute->value));
+    const std::u16string_view localName = tree.nameOfNode(entry).localName;
+    const bool dangling = localName == u"Dangling_REF";
+    if (!context.classic() && property != nullptr) {
+        // The element's name states the target's kind.
+        if (!dangling && localName != u"MULTIPLE_METADATASETS_REF") {
+            const std::u16string_view kindName = localName.substr(0, localName.size() - 4);
+            const auto kind = context.setNamed(context.wide(kindName));
+            if (kind != nullptr)
+                context.checkKind(entry, *kind, *property);
+            else
+                context.problem(entry, L"reference element " + context.qualifiedName(entry) +
+                                           L" names no known set");
+        }
+        try {
+            context.expectTarget(entry, *property, Types::UUID(text, Types::DottedHexadecimal),
+                                 dangling);
+        } catch (const Exceptions::InvalidFormat& exception) {
+            context.problem(entry, exception.message());
+            return nullptr;
+        }
+    }
+    try {
+        return makeReference(
+            type, context.instanceUIDs().referenceTarget(text).toString(Types::DottedHexadecimal));
+    } catch (const Exceptions::BaseException&) {
+        context.rethrowAt(entry);
+    }
+}
+
+// The set written nested in a reference property, created and read; null (reported)
+// when the element names no set.
+Metadata::MetadataSet* readNestedSet(ReadContext& context, ReadTree::NodeId setNode,
+                                     const MetaMetadata::MetaElement* property) {
+    const MetaMetadata::MetaMetadataSet* entry = XMLBuilder::setEntryOf(context, setNode);
+    if (entry == nullptr) {
+        context.problem(setNode, L"unknown set " + context.qualifiedName(setNode));
         return nullptr;
-    const KLV::Key key = entry->second->key();
-    Metadata::MetadataSet* justCreatedSet = partition->createMetadataSet(key);
-    TESSEL_ASSERT(justCreatedSet != 0);
-    FromXMLMetadataSetVisitor visitor(setNode, tagMap, partition, uidMap);
-    justCreatedSet->accept(visitor);
-    return justCreatedSet;
+    }
+    if (property != nullptr && !context.classic())
+        context.checkKind(setNode, *entry, *property);
+    return XMLBuilder::readMetadataSet(context, setNode, *entry);
+}
+
+bool isReferenceEntry(const ReadContext& context, ReadTree::NodeId entry) {
+    return context.tree().nameOfNode(entry).localName.find(u"_REF") != std::u16string_view::npos;
 }
 
 void resolveReferenceCollectionElement(Metadata::CollectionReferenceElement& element,
-                                       Identifier type, xercesc::DOMNode* node,
-                                       XMLBuilder::XMLTagMap& tagMap,
-                                       Metadata::PartitionMetadata* partition,
-                                       XMLBuilder::InstanceUIDMap& uidMap) {
-    const std::vector<xercesc::DOMElement*> entries = elementChildren(*node);
-    for (xercesc::DOMElement* entry : entries) {
-        if (isUnverifiedReference(entry, true)) {
-            if (auto reference = resolveReferenceElement(type, entry, true, uidMap))
+                                       Identifier type, ReadContext& context, ReadTree::NodeId node,
+                                       const MetaMetadata::MetaElement* property) {
+    const ReadTree& tree = context.tree();
+    bool empty = true;
+    for (ReadTree::NodeId entry = tree.firstChild(node); entry != ReadTree::none;
+         entry = tree.nextSibling(entry)) {
+        empty = false;
+        if (isReferenceEntry(context, entry)) {
+            if (auto reference = readReferenceEntry(context, type, entry, property))
                 element.appendUnverifiedReference(std::move(reference));
-        } else if (Metadata::MetadataSet* set =
-                       resolveReferenceMetadataSet(entry, tagMap, partition, true, uidMap)) {
+        } else if (Metadata::MetadataSet* set = readNestedSet(context, entry, property)) {
             element.append(set);
         }
     }
-    if (entries.empty()) {
+    if (empty) {
         if (auto placeholder = makeReference(type, placeholderUUID)) {
             element.appendUnverifiedReference(std::move(placeholder));
             element.remove(0);
@@ -617,11 +650,18 @@ bool hasVariableItemSize(Identifier type) noexcept {
 
 // The size that every item of a variable-size collection shares; items without value
 // count as size 0 and are passed over while no size is known yet.
-std::size_t resolveCollectionElementSize(Identifier type, const xercesc::DOMNode* node) {
+std::size_t resolveCollectionElementSize(Identifier type, ReadContext& context,
+                                         ReadTree::NodeId node) {
+    const ReadTree& tree = context.tree();
     std::size_t size = 0;
-    for (const xercesc::DOMElement* child : elementChildren(*node)) {
-        const std::unique_ptr<Types::SimpleDataType> item =
-            XMLBuilder::resolveSimpleElement(type, child);
+    for (ReadTree::NodeId child = tree.firstChild(node); child != ReadTree::none;
+         child = tree.nextSibling(child)) {
+        std::unique_ptr<Types::SimpleDataType> item;
+        try {
+            item = XMLBuilder::resolveSimpleElement(type, XMLBuilder::ValueNode{&tree, child});
+        } catch (const Exceptions::BaseException&) {
+            context.rethrowAt(child);
+        }
         const std::size_t subElementSize = item ? item->serializedSize() : 0;
         if (size == 0)
             size = subElementSize;
@@ -637,20 +677,29 @@ std::size_t resolveCollectionElementSize(Identifier type, const xercesc::DOMNode
 
 // Appends one item per child element; children without value are passed over.
 void resolveCollectionElement(Metadata::CollectionElement& element, Identifier type,
-                              const xercesc::DOMNode* node) {
-    for (const xercesc::DOMElement* child : elementChildren(*node))
-        if (auto item = XMLBuilder::resolveSimpleElement(type, child))
-            element.append(std::move(item));
+                              ReadContext& context, ReadTree::NodeId node) {
+    const ReadTree& tree = context.tree();
+    for (ReadTree::NodeId child = tree.firstChild(node); child != ReadTree::none;
+         child = tree.nextSibling(child)) {
+        context.use(child);
+        try {
+            if (auto item = XMLBuilder::resolveSimpleElement(
+                    type, XMLBuilder::ValueNode{&tree, child, nullptr, &context}))
+                element.append(std::move(item));
+        } catch (const Exceptions::BaseException&) {
+            context.rethrowAt(child);
+        }
+    }
 }
 
 template <typename CollectionType>
 void readValueCollection(Metadata::CollectionElement& element, Identifier itemType,
-                         const xercesc::DOMNode* node) {
+                         ReadContext& context, ReadTree::NodeId node) {
     const std::size_t itemSize = hasVariableItemSize(itemType)
-                                     ? resolveCollectionElementSize(itemType, node)
+                                     ? resolveCollectionElementSize(itemType, context, node)
                                      : Types::Identifiers::typeSize(itemType);
     element.setCollection(std::make_unique<CollectionType>(itemSize));
-    resolveCollectionElement(element, itemType, node);
+    resolveCollectionElement(element, itemType, context, node);
 }
 
 Identifier dataTypeOf(const MetaMetadata::MetaElement* metaElement) noexcept {
@@ -664,46 +713,49 @@ Identifier dataSubTypeOf(const MetaMetadata::MetaElement* metaElement) noexcept 
 
 } // namespace
 
-FromXMLElementVisitor::FromXMLElementVisitor(xercesc::DOMNode* node,
+FromXMLElementVisitor::FromXMLElementVisitor(ReadTree::NodeId node,
+                                             const ReadTree::Attribute* attribute,
                                              const MetaMetadata::MetaElement* metaElement,
-                                             Metadata::PartitionMetadata* partition,
-                                             XMLBuilder::XMLTagMap& tagMap,
-                                             XMLBuilder::InstanceUIDMap& uidMap)
-    : node_(node), tagMap_(tagMap), dataType_(dataTypeOf(metaElement)),
-      dataSubType_(dataSubTypeOf(metaElement)), partition_(partition), uidMap_(uidMap) {
+                                             ReadContext& context)
+    : node_(node), attribute_(attribute), metaElement_(metaElement),
+      dataType_(dataTypeOf(metaElement)), dataSubType_(dataSubTypeOf(metaElement)),
+      context_(context) {
 }
 
 FromXMLElementVisitor::~FromXMLElementVisitor() = default;
 
 void FromXMLElementVisitor::visit(Metadata::SimpleElement& element) {
-    if (auto value = XMLBuilder::resolveSimpleElement(dataType_, node_))
+    if (auto value = XMLBuilder::resolveSimpleElement(
+            dataType_, XMLBuilder::ValueNode{&context_.tree(), node_, attribute_, &context_}))
         element.set(std::move(value), false);
 }
 
 void FromXMLElementVisitor::visit(Metadata::ArrayElement& element) {
-    readValueCollection<Types::Array>(element, dataSubType_, node_);
+    readValueCollection<Types::Array>(element, dataSubType_, context_, node_);
 }
 
 void FromXMLElementVisitor::visit(Metadata::BatchElement& element) {
-    readValueCollection<Types::Batch>(element, dataSubType_, node_);
+    readValueCollection<Types::Batch>(element, dataSubType_, context_, node_);
 }
 
 void FromXMLElementVisitor::visit(Metadata::ReferenceElement& element) {
-    if (isUnverifiedReference(node_, false)) {
-        if (auto reference = resolveReferenceElement(dataType_, node_, false, uidMap_))
+    const ReadTree::NodeId entry = context_.tree().firstChild(node_);
+    if (entry == ReadTree::none)
+        return;
+    if (isReferenceEntry(context_, entry)) {
+        if (auto reference = readReferenceEntry(context_, dataType_, entry, metaElement_))
             element.setUnverifiedReference(std::move(reference));
-    } else if (Metadata::MetadataSet* set =
-                   resolveReferenceMetadataSet(node_, tagMap_, partition_, false, uidMap_)) {
+    } else if (Metadata::MetadataSet* set = readNestedSet(context_, entry, metaElement_)) {
         element.set(set);
     }
 }
 
 void FromXMLElementVisitor::visit(Metadata::ArrayReferenceElement& element) {
-    resolveReferenceCollectionElement(element, dataSubType_, node_, tagMap_, partition_, uidMap_);
+    resolveReferenceCollectionElement(element, dataSubType_, context_, node_, metaElement_);
 }
 
 void FromXMLElementVisitor::visit(Metadata::BatchReferenceElement& element) {
-    resolveReferenceCollectionElement(element, dataSubType_, node_, tagMap_, partition_, uidMap_);
+    resolveReferenceCollectionElement(element, dataSubType_, context_, node_, metaElement_);
 }
 
 } // namespace Tessel

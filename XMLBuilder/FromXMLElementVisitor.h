@@ -9,7 +9,7 @@
 #include "Tessel/Types/Identifiers.h"
 #include "Tessel/Types/SimpleDataType.h"
 #include "XMLBuilder/Export.h"
-#include "XMLBuilder/FromXMLMaps.h"
+#include "XMLBuilder/ReadTree.h"
 
 #include <xercesc/dom/DOMNode.hpp>
 
@@ -22,20 +22,21 @@ namespace Tessel::MetaMetadata {
 class MetaElement;
 }
 
-namespace Tessel::Metadata {
-class PartitionMetadata;
+namespace Tessel::XMLBuilder {
+class ReadContext;
 }
 
 namespace Tessel {
 
 class TESSEL_API FromXMLElementVisitor : public Metadata::Visitors::NonConstElementVisitor {
 public:
-    // Reads from `node` (a property element, an extension element or an attribute
-    // node) values of `metaElement`'s data type, or of the Unknown type when
-    // `metaElement` is null. Never fails.
-    FromXMLElementVisitor(xercesc::DOMNode* node, const MetaMetadata::MetaElement* metaElement,
-                          Metadata::PartitionMetadata* partition, XMLBuilder::XMLTagMap& tagMap,
-                          XMLBuilder::InstanceUIDMap& uidMap);
+    // Reads values of `metaElement`'s data type (of the Unknown type when it is null)
+    // from the element `node` of the context's tree, or from `attribute` of it when
+    // that is not null. Never fails.
+    FromXMLElementVisitor(XMLBuilder::ReadTree::NodeId node,
+                          const XMLBuilder::ReadTree::Attribute* attribute,
+                          const MetaMetadata::MetaElement* metaElement,
+                          XMLBuilder::ReadContext& context);
     ~FromXMLElementVisitor() override;
 
     // Gives the element the value the node holds; an empty node leaves it as it is.
@@ -46,15 +47,16 @@ public:
     // Exceptions::InvalidLength "subElementSize == dataType -> serializedSize (): There
     // is a collection in the XML that contains an ARRAY or COLLECTION that contain
     // elements with different sizes." when items of a variable-size type differ in
-    // size, and what resolveSimpleElement throws.
+    // size, and what resolveSimpleElement throws (located, outside a classic read).
     void visit(Metadata::ArrayElement& element) override;
     void visit(Metadata::BatchElement& element) override;
 
-    // Resolves a reference written by InstanceUID ("_REF" in the child's name) through
-    // the InstanceUID map, or creates and reads the set nested in the node. Throws
-    // Exceptions::Assertion "justCreatedSet != 0" when the partition creates no set for
-    // a known tag, what the core library throws for a target text that is no UUID,
-    // and what reading the nested set throws.
+    // Resolves a reference written by InstanceUID ("_REF" ending the name of the
+    // property's first child) through the context's InstanceUIDs, or creates and
+    // reads the set nested in the node. A set element of no known set, or of a kind
+    // the property does not refer to, is a problem of the context (an error of a
+    // strict read). Throws what the core library throws for a target text that is no
+    // UUID, and what reading the nested set throws.
     void visit(Metadata::ReferenceElement& element) override;
 
     // As for a single reference, once per child element; a node without children
@@ -63,17 +65,29 @@ public:
     void visit(Metadata::BatchReferenceElement& element) override;
 
 private:
-    xercesc::DOMNode* node_;
-    XMLBuilder::XMLTagMap& tagMap_;
+    XMLBuilder::ReadTree::NodeId node_;
+    const XMLBuilder::ReadTree::Attribute* attribute_;
+    const MetaMetadata::MetaElement* metaElement_;
     Types::Identifiers::Identifier dataType_;
     Types::Identifiers::Identifier dataSubType_;
-    Metadata::PartitionMetadata* partition_;
-    XMLBuilder::InstanceUIDMap& uidMap_;
+    XMLBuilder::ReadContext& context_;
 };
 
 } // namespace Tessel
 
 namespace Tessel::XMLBuilder {
+
+// Where a value is read from: an element of a tree, or one of its attributes. With a
+// context, the sub-elements a structured value uses are marked as used.
+struct ValueNode {
+    const ReadTree* tree;
+    ReadTree::NodeId node;
+    const ReadTree::Attribute* attribute = nullptr;
+    ReadContext* context = nullptr;
+
+    void use(ReadTree::NodeId child) const;
+    ValueNode at(ReadTree::NodeId child) const { return ValueNode{tree, child, nullptr, context}; }
+};
 
 // The value of type `identifier` that `node` holds: an attribute's value, or the text
 // (or, for Rational, ProductVersion, Timestamp, RGBALayout and the JPEG 2000 values,
@@ -88,9 +102,13 @@ namespace Tessel::XMLBuilder {
 // "<condition>: No '<part>' element in XML metadata" (Timestamp parts, tested in the
 // order Second, mSec4, Year, Month, Day, Hour, Minute, and the parts of the JPEG 2000
 // values) or "domComponentElement != 0: No '<component>' element from '<property>' in
-// XML metadata" (the JPEG 2000 wrapper element). A sub-element prefix ("types",
-// "s422mTypes") that the document element does not declare raises
-// xercesc::DOMException NAMESPACE_ERR.
+// XML metadata" (the JPEG 2000 wrapper element). Sub-elements are found by namespace
+// URI (urn:SMPTE:Types:MXF, urn:SMPTE:S422MTypes:MXF) and local name, whatever their
+// prefix.
+TESSEL_API std::unique_ptr<Types::SimpleDataType>
+resolveSimpleElement(Types::Identifiers::Identifier identifier, const ValueNode& node);
+// The same for an element or attribute node of a DOM. Throws Exceptions::Assertion for
+// a null node or a node of another type.
 TESSEL_API std::unique_ptr<Types::SimpleDataType>
 resolveSimpleElement(Types::Identifiers::Identifier identifier, const xercesc::DOMNode* node);
 

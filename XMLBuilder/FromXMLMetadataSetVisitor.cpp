@@ -2,6 +2,7 @@
 
 #include "Tessel/Exceptions.h"
 #include "Tessel/MetaMetadata/Dictionary.h"
+#include "Tessel/MetaMetadata/MetaAttribute.h"
 #include "Tessel/MetaMetadata/MetaElement.h"
 #include "Tessel/MetaMetadata/MetaMetadataSet.h"
 #include "Tessel/MetaMetadata/MisplacedAttribute.h"
@@ -12,58 +13,62 @@
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionDictionary.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
+#include "Tessel/Types/DottedHexadecimal.h"
 #include "Tessel/Types/LocalTag.h"
 #include "Tessel/Types/UUID.h"
 #include "Tessel/Types/UniversalLabel.h"
 #include "XMLBuilder/FromXMLElementVisitor.h"
 #include "XMLBuilder/FromXMLMetaAttributeVisitor.h"
+#include "XMLBuilder/ReadContext.h"
 #include "XMLBuilder/XMLBuilderUtils.h"
-#include "XMLUtils/NodeQuery.h"
-#include "XMLUtils/UnicodeString.h"
-
-#include <xercesc/dom/DOMElement.hpp>
-#include <xercesc/dom/DOMNamedNodeMap.hpp>
-#include <xercesc/util/XMLString.hpp>
 
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace Tessel::XMLBuilder {
+
+namespace {
+
+constexpr char16_t rp210URI[] = u"urn:SMPTE:RP210";
+constexpr char16_t groupsURI[] = u"urn:SMPTE:Groups:MXF";
+
+} // namespace
+
+const MetaMetadata::MetaMetadataSet* setEntryOf(ReadContext& context, ReadTree::NodeId node) {
+    if (const MetaMetadata::MetaMetadataSet* entry = context.setEntry(node))
+        return entry;
+    const MetaMetadata::MetaMetadataSet* entry = context.setEntryByLocalName(node);
+    if (entry != nullptr)
+        context.problem(node, L"set " + context.qualifiedName(node) + L" is in namespace \"" +
+                                  context.wide(context.tree().nameOfNode(node).namespaceURI) +
+                                  L"\", the dictionary has it in \"" +
+                                  entry->property(MetaMetadata::PropertyNames::XMLNamespaceURI) +
+                                  L"\"");
+    return entry;
+}
+
+Metadata::MetadataSet* readMetadataSet(ReadContext& context, ReadTree::NodeId node,
+                                       const MetaMetadata::MetaMetadataSet& entry) {
+    if (entry.property(MetaMetadata::PropertyNames::XMLTagName) == L"Preface" &&
+        !context.firstPreface())
+        context.problem(node, L"a second Preface set; a document holds one");
+    Metadata::MetadataSet* justCreatedSet = context.partition().createMetadataSet(entry.key());
+    TESSEL_ASSERT(justCreatedSet != 0);
+    FromXMLMetadataSetVisitor visitor(node, context);
+    justCreatedSet->accept(visitor);
+    return justCreatedSet;
+}
+
+} // namespace Tessel::XMLBuilder
 
 namespace Tessel {
 
 namespace {
 
-// Binds a property prefix that is not declared in scope, so that its query can be
-// compiled; no document puts metadata elements into this namespace.
-constexpr char16_t unboundPrefixNamespaceURI[] = u"http://www.smpte-ra.org/";
-
-// The value of the attribute of `node` whose qualified name is `name`; empty when
-// there is none.
-std::wstring getAttributeValueFromNode(const wchar_t* name, const xercesc::DOMNode* node) {
-    const xercesc::DOMNamedNodeMap* attributes = node->getAttributes();
-    if (attributes == nullptr)
-        return std::wstring();
-    const xercesc::DOMNode* attribute =
-        attributes->getNamedItem(XMLUtils::UnicodeString(name).utf16());
-    return attribute != nullptr ? XMLBuilder::retrieveNodeValue(attribute) : std::wstring();
-}
-
-// The dictionary element written as `namespaceURI`:`localName`; empty when none is.
-Templates::SharedPtr<const MetaMetadata::MetaElement>
-getMetaElementFromDictionary(const std::wstring& namespaceURI, const std::wstring& localName,
-                             const MetaMetadata::Dictionary& dictionary) {
-    return dictionary.findMetaElementByName(namespaceURI, localName);
-}
-
-// Whether an element child of `element` has the local name of the extension group, in
-// whatever namespace.
-bool hasChildNamedExtensionElements(const xercesc::DOMNode& element) {
-    for (const xercesc::DOMNode* child = element.getFirstChild(); child != nullptr;
-         child = child->getNextSibling())
-        if (child->getNodeType() == xercesc::DOMNode::ELEMENT_NODE &&
-            xercesc::XMLString::equals(child->getLocalName(), u"ExtensionElements"))
-            return true;
-    return false;
-}
+using XMLBuilder::ReadContext;
+using XMLBuilder::ReadTree;
+using XMLBuilder::rp210URI;
 
 const MetaMetadata::MetaElement* metaElementOf(const Metadata::Element& element) {
     FromXMLMetaAttributeVisitor visitor;
@@ -71,123 +76,195 @@ const MetaMetadata::MetaElement* metaElementOf(const Metadata::Element& element)
     return visitor.getMetaElement();
 }
 
+// A described element of a set with its dictionary attribute.
+struct Described {
+    Metadata::Element* element;
+    const MetaMetadata::MetaElement* metaElement;
+    bool read;
+};
+
 } // namespace
 
-FromXMLMetadataSetVisitor::FromXMLMetadataSetVisitor(xercesc::DOMNode* domElement,
-                                                     XMLBuilder::XMLTagMap& tagMap,
-                                                     Metadata::PartitionMetadata* partition,
-                                                     XMLBuilder::InstanceUIDMap& uidMap)
-    : domElement_(domElement), tagMap_(tagMap), partition_(partition), uidMap_(uidMap) {
-    TESSEL_ASSERT(domElement_ != 0);
+FromXMLMetadataSetVisitor::FromXMLMetadataSetVisitor(ReadTree::NodeId node, ReadContext& context)
+    : node_(node), context_(context) {
 }
 
 FromXMLMetadataSetVisitor::~FromXMLMetadataSetVisitor() = default;
 
 void FromXMLMetadataSetVisitor::visit(Metadata::MetadataSet& set) {
-    using MetaMetadata::PropertyNames::XMLDefaultPrefix;
     using MetaMetadata::PropertyNames::XMLTagName;
+    const ReadTree& tree = context_.tree();
+    const ReadContext::SetScope scope(context_, node_);
+    context_.use(node_);
 
-    for (auto it = set.begin(); it != set.end(); ++it) {
-        Metadata::Element* element = *it;
-        const MetaMetadata::MetaElement* metaElement = metaElementOf(*element);
-        if (metaElement == nullptr)
+    std::vector<Described> described;
+    described.reserve(set.size());
+    for (auto it = set.begin(); it != set.end(); ++it)
+        described.push_back(Described{*it, metaElementOf(**it), false});
+    const auto find = [&](const MetaMetadata::MetaElement* metaElement) -> Described* {
+        for (Described& entry : described)
+            if (entry.metaElement == metaElement)
+                return &entry;
+        return nullptr;
+    };
+
+    for (const ReadTree::Attribute* attribute = tree.attributesBegin(node_);
+         attribute != tree.attributesEnd(node_); ++attribute) {
+        const ReadTree::Name& name = tree.name(attribute->name);
+        if (name.namespaceURI != rp210URI)
             continue;
-        const std::wstring& tag = metaElement->property(XMLTagName);
-        const std::wstring& prefix = metaElement->property(XMLDefaultPrefix);
-
-        if (tag == L"InstanceUID" || tag == L"GenerationUID") {
-            const xercesc::DOMNamedNodeMap* attributes = domElement_->getAttributes();
-            xercesc::DOMNode* attribute =
-                attributes == nullptr
-                    ? nullptr
-                    : attributes->getNamedItem(
-                          XMLUtils::UnicodeString((L"rp210:" + tag).c_str()).utf16());
-            if (attribute == nullptr)
-                continue;
-            if (tag == L"GenerationUID") {
-                FromXMLElementVisitor reader(attribute, metaElement, partition_, tagMap_, uidMap_);
-                element->accept(reader);
-                continue;
+        if (name.localName == u"InstanceUID") {
+            context_.use(*attribute);
+            readInstanceUID(set, *attribute);
+            if (Described* entry =
+                    find(context_.dictionary()
+                             .findMetaElementByName(L"urn:SMPTE:RP210", L"InstanceUID")
+                             .get()))
+                entry->read = true;
+        } else if (name.localName == u"GenerationUID") {
+            const Templates::SharedPtr<const MetaMetadata::MetaElement> metaElement =
+                context_.dictionary().findMetaElementByName(L"urn:SMPTE:RP210", L"GenerationUID");
+            if (Described* entry = find(metaElement.get())) {
+                context_.use(*attribute);
+                entry->read = true;
+                try {
+                    FromXMLElementVisitor reader(node_, attribute, entry->metaElement, context_);
+                    entry->element->accept(reader);
+                } catch (const Exceptions::BaseException&) {
+                    context_.rethrowAt(node_);
+                }
             }
-            const std::wstring documentUID = XMLBuilder::retrieveNodeValue(attribute);
-            const std::wstring currentUID = set.instanceUID().toString(Types::DottedHexadecimal);
-            const auto mapped = uidMap_.emplace(documentUID, currentUID).first;
-            XMLBuilder::setNewInstanceUIDIntoSimpleElement(mapped->second, element);
+        }
+    }
+
+    for (ReadTree::NodeId child = tree.firstChild(node_); child != ReadTree::none;
+         child = tree.nextSibling(child)) {
+        const ReadContext::PropertyScope property(context_, child);
+        if (context_.is(child, XMLBuilder::groupsURI, u"ExtensionElements")) {
+            context_.use(child);
+            readExtensionElements(set, child);
             continue;
         }
-
-        const std::u16string prefix16 = XMLUtils::utf32ToUtf16(prefix);
-        const std::u16string expression = u"./" + prefix16 + u":" + XMLUtils::utf32ToUtf16(tag);
-        const std::optional<std::u16string>& namespaceURI = namespaceURIInScope(prefix16);
-        const XMLUtils::ExtraBinding binding{prefix16, namespaceURI
-                                                           ? std::u16string_view(*namespaceURI)
-                                                           : unboundPrefixNamespaceURI};
-        xercesc::DOMElement* propertyNode =
-            XMLUtils::selectFirst(*domElement_, expression, *domElement_, &binding);
-        if (propertyNode != nullptr) {
-            FromXMLElementVisitor reader(propertyNode, metaElement, partition_, tagMap_, uidMap_);
-            element->accept(reader);
+        const MetaMetadata::MetaElement* metaElement = context_.elementEntry(child);
+        Described* entry = metaElement != nullptr ? find(metaElement) : nullptr;
+        if (entry == nullptr) {
+            if (metaElement != nullptr)
+                context_.problem(child, L"property " + context_.qualifiedName(child) +
+                                            L" does not belong in a " +
+                                            set.metaMetadataSet()->property(XMLTagName) + L" set");
+            else
+                context_.problem(child, L"unknown property " + context_.qualifiedName(child));
+            continue;
+        }
+        const std::wstring& tag = metaElement->property(XMLTagName);
+        if (tag == L"InstanceUID" || tag == L"GenerationUID") {
+            context_.problem(child, L"the " + tag + L" is an attribute of the set element");
+            continue;
+        }
+        if (entry->read) {
+            context_.problem(child, L"property " + context_.qualifiedName(child) +
+                                        L" given a second time");
+            continue;
+        }
+        entry->read = true;
+        context_.use(child);
+        try {
+            FromXMLElementVisitor reader(child, nullptr, metaElement, context_);
+            entry->element->accept(reader);
+        } catch (const Exceptions::BaseException&) {
+            context_.rethrowAt(child);
         }
     }
-    parsePossibleExtensionElements(set);
-}
 
-void FromXMLMetadataSetVisitor::parsePossibleExtensionElements(Metadata::MetadataSet& set) {
-    xercesc::DOMDocument* document = domElement_->getOwnerDocument();
-    const Metadata::PartitionDictionary::DictionaryPointer dictionary =
-        partition_->partitionDictionary().dictionary();
-    if (!hasChildNamedExtensionElements(*domElement_))
-        return; // the query below could find nothing: spare the namespace look-up
-    const std::optional<std::u16string>& groupsURI = namespaceURIInScope(u"groups");
-    if (!groupsURI)
+    if (context_.classic())
         return;
-    const XMLUtils::ExtraBinding binding{u"groups", *groupsURI};
-    const xercesc::DOMElement* group =
-        XMLUtils::selectFirst(*domElement_, u"groups:ExtensionElements", *domElement_, &binding);
-    if (group == nullptr)
-        return;
-    for (xercesc::DOMElement* node : XMLUtils::selectAll(*group, u"./*", *domElement_))
-        processSingleExtensionElement(set, node, document, dictionary.get());
-}
-
-const std::optional<std::u16string>&
-FromXMLMetadataSetVisitor::namespaceURIInScope(const std::u16string& prefix) {
-    auto known = namespaceURIs_.find(prefix);
-    if (known == namespaceURIs_.end()) {
-        const XMLCh* namespaceURI = domElement_->lookupNamespaceURI(prefix.c_str());
-        known = namespaceURIs_
-                    .emplace(prefix, namespaceURI != nullptr
-                                         ? std::optional<std::u16string>(namespaceURI)
-                                         : std::nullopt)
-                    .first;
+    for (auto attribute = set.metaMetadataSet()->attributeBegin();
+         attribute != set.metaMetadataSet()->attributeEnd(); ++attribute) {
+        if ((*attribute)->requiredStatus() != MetaMetadata::Required)
+            continue;
+        const Described* entry = find((*attribute)->metaElement());
+        if (entry != nullptr && !entry->read)
+            context_.warning(node_, L"required property " +
+                                        (*attribute)->metaElement()->property(XMLTagName) +
+                                        L" is missing");
     }
-    return known->second;
 }
 
-void FromXMLMetadataSetVisitor::processSingleExtensionElement(
-    Metadata::MetadataSet& set, xercesc::DOMNode* node, xercesc::DOMDocument* document,
-    MetaMetadata::Dictionary* dictionary) {
-    const std::wstring name = XMLUtils::xmlStringToString(node->getNodeName());
-    const std::wstring namespaceURI =
-        XMLBuilder::getPrefixNamespaceURI(document, XMLBuilder::getPrefix(name));
-    const Templates::SharedPtr<const MetaMetadata::MetaElement> metaElement =
-        getMetaElementFromDictionary(namespaceURI, XMLBuilder::getLocalName(name), *dictionary);
+void FromXMLMetadataSetVisitor::readInstanceUID(Metadata::MetadataSet& set,
+                                                const ReadTree::Attribute& uid) {
+    const std::wstring documentUID = context_.wide(context_.tree().textOf(uid.value));
+    std::optional<Types::UUID> parsed;
+    try {
+        parsed = Types::UUID(documentUID, Types::DottedHexadecimal);
+    } catch (const Exceptions::InvalidFormat& exception) {
+        if (context_.instanceUIDs().keepsInstanceUIDs() || !context_.classic())
+            context_.problem(node_, exception.message());
+        if (context_.instanceUIDs().keepsInstanceUIDs())
+            return; // the set keeps the InstanceUID it was created with
+    }
+    if (parsed && !context_.classic())
+        context_.registerSet(node_, *set.metaMetadataSet(), *parsed);
+    const Types::UUID assigned =
+        context_.instanceUIDs().setInstanceUID(documentUID, set.instanceUID());
+    for (auto it = set.begin(); it != set.end(); ++it) {
+        const MetaMetadata::MetaElement* metaElement = metaElementOf(**it);
+        if (metaElement != nullptr &&
+            metaElement->property(MetaMetadata::PropertyNames::XMLTagName) == L"InstanceUID") {
+            XMLBuilder::setNewInstanceUIDIntoSimpleElement(
+                assigned.toString(Types::DottedHexadecimal), *it);
+            return;
+        }
+    }
+}
 
-    if (metaElement) {
+void FromXMLMetadataSetVisitor::readExtensionElements(Metadata::MetadataSet& set,
+                                                      ReadTree::NodeId group) {
+    const ReadTree& tree = context_.tree();
+    for (ReadTree::NodeId child = tree.firstChild(group); child != ReadTree::none;
+         child = tree.nextSibling(child)) {
+        const ReadContext::PropertyScope property(context_, child);
+        context_.use(child);
+        try {
+            readExtensionElement(set, child);
+        } catch (const Exceptions::BaseException&) {
+            context_.rethrowAt(child);
+        }
+    }
+}
+
+void FromXMLMetadataSetVisitor::readExtensionElement(Metadata::MetadataSet& set,
+                                                     ReadTree::NodeId node) {
+    const ReadTree& tree = context_.tree();
+    if (const MetaMetadata::MetaElement* metaElement = context_.elementEntry(node)) {
+        const Templates::SharedPtr<const MetaMetadata::MetaElement> shared =
+            context_.dictionary().findMetaElement(metaElement->universalLabel());
         const Metadata::Element::MetaAttributePointer misplaced(
-            new MetaMetadata::MisplacedAttribute(metaElement));
+            new MetaMetadata::MisplacedAttribute(shared));
         Metadata::Element* element = set.createInvalidElement(misplaced);
-        FromXMLElementVisitor reader(node, metaElement.get(), partition_, tagMap_, uidMap_);
+        FromXMLElementVisitor reader(node, nullptr, metaElement, context_);
         element->accept(reader);
         return;
     }
 
-    Metadata::PartitionDictionary& primer = partition_->partitionDictionary();
-    std::wstring localTagText = getAttributeValueFromNode(L"groups:StaticLocalTag", node);
-    const std::wstring ul = getAttributeValueFromNode(L"groups:UniversalLabel", node);
+    const auto attributeText = [&](std::u16string_view localName) {
+        const ReadTree::Attribute* attribute =
+            tree.findAttribute(node, XMLBuilder::groupsURI, localName);
+        if (attribute == nullptr)
+            return std::wstring();
+        context_.use(*attribute);
+        return context_.wide(tree.textOf(attribute->value));
+    };
+    Metadata::PartitionDictionary& primer = context_.partition().partitionDictionary();
+    std::wstring localTagText = attributeText(u"StaticLocalTag");
+    const std::wstring ul = attributeText(u"UniversalLabel");
     if (localTagText.empty()) {
         if (ul.empty())
-            throw Exceptions::Assertion(L"!ul.empty ()", __FILE__, __LINE__);
+            context_.refuse(
+                node,
+                L"unknown property " + context_.qualifiedName(node) +
+                    L" carries neither groups:StaticLocalTag nor "
+                    L"groups:UniversalLabel, so it cannot be given a local tag",
+                [] { throw Exceptions::Assertion(L"!ul.empty ()", __FILE__, __LINE__); });
         localTagText = primer.findOrGenerate(Types::UniversalLabel(ul, Types::DottedHexadecimal))
                            .toString(Types::DottedHexadecimal);
     }
@@ -199,7 +276,7 @@ void FromXMLMetadataSetVisitor::processSingleExtensionElement(
     const Metadata::Element::MetaAttributePointer unknown(new MetaMetadata::UnknownAttribute(
         localTag, MetaMetadata::UnknownAttribute::LabelNotInDictionary));
     Metadata::Element* element = set.createInvalidElement(unknown);
-    FromXMLElementVisitor reader(node, nullptr, partition_, tagMap_, uidMap_);
+    FromXMLElementVisitor reader(node, nullptr, nullptr, context_);
     element->accept(reader);
 }
 

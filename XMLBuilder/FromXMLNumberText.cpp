@@ -1,33 +1,36 @@
 #include "XMLBuilder/FromXMLNumberText.h"
 
 #include "Tessel/Exceptions.h"
+#include "Tessel/Utils.h"
 
-#include <limits>
+#include <optional>
 
 namespace Tessel::XMLBuilder {
 
 namespace {
 
-// The sign and magnitude of the number at the start of a text, or no digits.
-struct DecimalPrefix {
+// The sign and magnitude of a number text.
+struct Decimal {
     bool negative = false;
-    bool hasDigits = false;
     bool overflow = false; // the magnitude does not fit 64 bits
     std::uint64_t magnitude = 0;
 };
 
-DecimalPrefix scanDecimal(std::wstring_view text) noexcept {
-    DecimalPrefix result;
+// The number that the whole of `text` holds; nothing when the text is no number.
+std::optional<Decimal> scanDecimal(std::wstring_view text) noexcept {
+    text = trimWhiteSpace(text);
+    Decimal result;
     std::size_t position = 0;
-    while (position < text.size() && isStreamWhiteSpace(text[position]))
-        ++position;
     if (position < text.size() && (text[position] == L'+' || text[position] == L'-')) {
         result.negative = text[position] == L'-';
         ++position;
     }
+    if (position == text.size())
+        return std::nullopt;
     constexpr std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
-    for (; position < text.size() && text[position] >= L'0' && text[position] <= L'9'; ++position) {
-        result.hasDigits = true;
+    for (; position < text.size(); ++position) {
+        if (text[position] < L'0' || text[position] > L'9')
+            return std::nullopt;
         const auto digit = static_cast<std::uint64_t>(text[position] - L'0');
         if (result.magnitude > (limit - digit) / 10)
             result.overflow = true;
@@ -37,62 +40,68 @@ DecimalPrefix scanDecimal(std::wstring_view text) noexcept {
     return result;
 }
 
-DecimalPrefix scanNumber(std::wstring_view text, std::wstring_view where) {
-    const DecimalPrefix prefix = scanDecimal(text);
-    if (!prefix.hasDigits)
-        TESSEL_THROW(Exceptions::InvalidFormat,
-                     L"'" << text << L"' in " << where << L" is not a decimal number");
-    return prefix;
+template <typename Bound>
+[[noreturn]] void throwNotANumber(std::wstring_view text, std::wstring_view where, Bound minimum,
+                                  Bound maximum) {
+    TESSEL_THROW(Exceptions::InvalidFormat, L"'" << Utils::quotable(text) << L"' in " << where
+                                                 << L" is not a decimal number (" << minimum
+                                                 << L" to " << maximum << L")");
+}
+
+template <typename Bound>
+[[noreturn]] void throwOutOfRange(std::wstring_view text, std::wstring_view where, Bound minimum,
+                                  Bound maximum) {
+    TESSEL_THROW(Exceptions::InvalidFormat, L"'" << Utils::quotable(text) << L"' in " << where
+                                                 << L" is out of range (" << minimum << L" to "
+                                                 << maximum << L")");
 }
 
 } // namespace
 
+std::wstring_view trimWhiteSpace(std::wstring_view text) noexcept {
+    while (!text.empty() && isStreamWhiteSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isStreamWhiteSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 std::int64_t readSignedDecimal(std::wstring_view text, std::int64_t minimum, std::int64_t maximum,
                                std::wstring_view where) {
-    const DecimalPrefix prefix = scanNumber(text, where);
+    const std::optional<Decimal> number = scanDecimal(text);
+    if (!number)
+        throwNotANumber(text, where, minimum, maximum);
     // The magnitude of the lowest int64 is one above the highest.
     constexpr auto highestMagnitude =
         static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    bool inRange =
-        !prefix.overflow && prefix.magnitude <= highestMagnitude + (prefix.negative ? 1 : 0);
-    std::int64_t value = 0;
-    if (inRange) {
-        value = prefix.negative ? static_cast<std::int64_t>(0 - prefix.magnitude)
-                                : static_cast<std::int64_t>(prefix.magnitude);
-        inRange = value >= minimum && value <= maximum;
-    }
-    if (!inRange)
-        TESSEL_THROW(Exceptions::InvalidFormat, L"'" << text << L"' in " << where
-                                                     << L" is out of range (" << minimum << L" to "
-                                                     << maximum << L")");
+    if (number->overflow || number->magnitude > highestMagnitude + (number->negative ? 1 : 0))
+        throwOutOfRange(text, where, minimum, maximum);
+    const std::int64_t value = number->negative ? static_cast<std::int64_t>(0 - number->magnitude)
+                                                : static_cast<std::int64_t>(number->magnitude);
+    if (value < minimum || value > maximum)
+        throwOutOfRange(text, where, minimum, maximum);
     return value;
 }
 
 std::uint64_t readUnsignedDecimal(std::wstring_view text, std::uint64_t maximum,
                                   std::wstring_view where) {
-    const DecimalPrefix prefix = scanNumber(text, where);
-    if (prefix.negative)
-        TESSEL_THROW(Exceptions::InvalidFormat,
-                     L"'" << text << L"' in " << where
-                          << L" is negative, an unsigned number is expected");
-    if (prefix.overflow || prefix.magnitude > maximum)
-        TESSEL_THROW(Exceptions::InvalidFormat, L"'" << text << L"' in " << where
-                                                     << L" is out of range (0 to " << maximum
-                                                     << L")");
-    return prefix.magnitude;
+    const std::optional<Decimal> number = scanDecimal(text);
+    if (!number)
+        throwNotANumber(text, where, std::uint64_t{0}, maximum);
+    if (number->overflow || number->magnitude > maximum ||
+        (number->negative && number->magnitude != 0))
+        throwOutOfRange(text, where, std::uint64_t{0}, maximum);
+    return number->magnitude;
 }
 
-int readIntLenient(std::wstring_view text) noexcept {
-    const DecimalPrefix prefix = scanDecimal(text);
-    if (!prefix.hasDigits)
-        return 0;
-    constexpr auto highest = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-    if (prefix.negative)
-        return prefix.overflow || prefix.magnitude > highest + 1
-                   ? std::numeric_limits<int>::min()
-                   : static_cast<int>(-static_cast<std::int64_t>(prefix.magnitude));
-    return prefix.overflow || prefix.magnitude > highest ? std::numeric_limits<int>::max()
-                                                         : static_cast<int>(prefix.magnitude);
+bool readBoolean(std::wstring_view text, std::wstring_view where) {
+    const std::wstring_view word = trimWhiteSpace(text);
+    if (word == L"1" || word == L"true")
+        return true;
+    if (word == L"0" || word == L"false")
+        return false;
+    TESSEL_THROW(Exceptions::InvalidFormat, L"'" << Utils::quotable(text) << L"' in " << where
+                                                 << L" is not a Boolean (0 or 1)");
 }
 
 } // namespace Tessel::XMLBuilder

@@ -6,8 +6,13 @@
 // references are carried over to the new ones.
 
 #include "XMLBuilder/Export.h"
+#include "XMLBuilder/ReaderOptions.h"
 
+#include <xercesc/dom/DOMDocument.hpp>
+
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,5 +57,43 @@ TESSEL_API MetadataSetList getPartitionMetadataFromBuffer(const std::uint8_t* bu
 // does. Throws Exceptions::InvalidLength when its UTF-16 form exceeds 4 GiB.
 TESSEL_API MetadataSetList getPartitionMetadataFromString(const std::wstring& text,
                                                           Metadata::PartitionMetadata* partition);
+
+// The readers with options. Each but the DOM form reads the document as it is parsed
+// (SAX2, no DOM) and keeps the place (line, column) of every element for its
+// messages; `name` names the document in them. They fail by exception only:
+// - DocumentError, with the place, for what the parser refuses (not well-formed, a
+//   DOCTYPE, nesting deeper than 256 levels, more than 1,024 attributes on one
+//   element, a bad encoding, a file that cannot be opened);
+// - DocumentError, with the place, the set and the property, for what the document
+//   says that the read cannot keep: in a strict read every error listed at
+//   ReaderOptions::strict, in either read a value text of the wrong form, a dark set
+//   without key or length, a structured value missing a part;
+// - Exceptions::ParseError for a stream that fails while it is read;
+// - Exceptions::Assertion "px_ != 0" for a partition without dictionary.
+// As with the classic forms, the sets read before a failure stay in the partition.
+
+// Reads the file at `path` (UTF-8 name).
+TESSEL_API MetadataSetList readPartitionMetadataFromFile(const std::string& path,
+                                                         Metadata::PartitionMetadata& partition,
+                                                         const ReaderOptions& options);
+
+// Reads `stream` (for example standard input) to its end; it stays open.
+TESSEL_API MetadataSetList readPartitionMetadataFromStream(std::FILE* stream,
+                                                           const std::wstring& name,
+                                                           Metadata::PartitionMetadata& partition,
+                                                           const ReaderOptions& options);
+
+// Reads the document element of `document` (a DOM already parsed: no places in the
+// messages).
+TESSEL_API MetadataSetList readPartitionMetadataFromDocument(const xercesc::DOMDocument& document,
+                                                             const std::wstring& name,
+                                                             Metadata::PartitionMetadata& partition,
+                                                             const ReaderOptions& options);
+
+// Reads the `size` bytes at `bytes`, whose encoding is recognised from the bytes.
+TESSEL_API MetadataSetList readPartitionMetadataFromBuffer(const void* bytes, std::size_t size,
+                                                           const std::wstring& name,
+                                                           Metadata::PartitionMetadata& partition,
+                                                           const ReaderOptions& options);
 
 } // namespace Tessel::XML2Partition

@@ -46,23 +46,6 @@ private:
     const void* previous_;
 };
 
-// Xerces-C recognises UTF-16 without a byte-order mark only from an XML declaration,
-// and then lets the declaration contradict it. A document whose first character is
-// ASCII coded as UTF-16 (a zero byte beside a non-zero one, not the four bytes of
-// UCS-4) is therefore read as UTF-16 of that byte order, whatever it declares.
-const XMLCh* utf16EncodingWithoutByteOrderMark(const unsigned char* bytes, std::uint64_t size) {
-    static const XMLCh littleEndian[] = u"UTF-16LE";
-    static const XMLCh bigEndian[] = u"UTF-16BE";
-    if (size < 2 || size % 2 != 0)
-        return nullptr;
-    const bool notUcs4 = size < 4 || bytes[2] != 0 || bytes[3] != 0;
-    if (bytes[0] != 0 && bytes[0] < 0x80 && bytes[1] == 0 && notUcs4)
-        return littleEndian;
-    if (bytes[0] == 0 && bytes[1] != 0 && bytes[1] < 0x80 && notUcs4)
-        return bigEndian;
-    return nullptr;
-}
-
 xercesc::DOMDocument* loadDocument(const unsigned char* bytes, std::uint64_t size,
                                    const XMLCh* systemId, xercesc::DOMLSParser& parser) {
     TESSEL_ASSERT(bytes != nullptr || size == 0);
@@ -121,6 +104,19 @@ std::string readFile(const std::wstring& fileName) {
 }
 
 } // namespace
+
+const XMLCh* utf16EncodingWithoutByteOrderMark(const unsigned char* bytes, std::uint64_t size) {
+    static const XMLCh littleEndian[] = u"UTF-16LE";
+    static const XMLCh bigEndian[] = u"UTF-16BE";
+    if (size < 2 || size % 2 != 0)
+        return nullptr;
+    const bool notUcs4 = size < 4 || bytes[2] != 0 || bytes[3] != 0;
+    if (bytes[0] != 0 && bytes[0] < 0x80 && bytes[1] == 0 && notUcs4)
+        return littleEndian;
+    if (bytes[0] == 0 && bytes[1] != 0 && bytes[1] < 0x80 && notUcs4)
+        return bigEndian;
+    return nullptr;
+}
 
 ParserPtr createParser() {
     ParserPtr parser(Initializer::instance().domImplementation().createLSParser(

@@ -19,6 +19,14 @@ struct ParserRelease {
 // A parser that is released (freeing every document it parsed) with its owner.
 using ParserPtr = std::unique_ptr<xercesc::DOMLSParser, ParserRelease>;
 
+// Xerces-C recognises UTF-16 without a byte-order mark only from an XML declaration,
+// and then lets the declaration contradict it. A document whose first character is
+// ASCII coded as UTF-16 (a zero byte beside a non-zero one, not the four bytes of
+// UCS-4) is therefore read as UTF-16 of that byte order, whatever it declares: the
+// encoding name to give the parser for the first `size` bytes of a document at
+// `bytes` ("UTF-16LE", "UTF-16BE"), or null when the bytes do not look so.
+const XMLCh* utf16EncodingWithoutByteOrderMark(const unsigned char* bytes, std::uint64_t size);
+
 // A synchronous parser from Initializer::domImplementation(), configured as
 // configureParserForUntrustedInput does.
 ParserPtr createParser();

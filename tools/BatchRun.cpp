@@ -5,9 +5,6 @@
 #include "tools/ProgressLine.h"
 #include "tools/ToolErrors.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -18,7 +15,9 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace mxfxml {
@@ -57,9 +56,8 @@ std::vector<Arguments> planInputs(const Command& command, const Arguments& argum
         throw UsageError("standard input (-) can be read only once");
 
     const ManyInputs& many = command.manyInputs;
-    const auto folder = many.outputOption.empty()
-                            ? std::nullopt
-                            : arguments.value(outputDirectoryOption);
+    const auto folder =
+        many.outputOption.empty() ? std::nullopt : arguments.value(outputDirectoryOption);
     if (!many.outputOption.empty() && !folder && inputs.size() > 1)
         throw UsageError("several inputs need --output-dir DIR (-O) to write their " +
                          many.outputExtension + " files into");
@@ -101,8 +99,7 @@ bool headed(const Command& command, const Arguments& arguments) {
            (many.headinglessFlag.empty() || !arguments.flag(many.headinglessFlag));
 }
 
-void reportDone(const Arguments& one, const std::string& outputOption, int status,
-                double seconds) {
+void reportDone(const Arguments& one, const std::string& outputOption, int status, double seconds) {
     const std::string time = std::to_string(static_cast<long long>(seconds * 1000)) + " ms";
     if (status != 0)
         detail(one.input(), "failed (exit status " + std::to_string(status) + ") after " + time);
@@ -334,9 +331,12 @@ private:
 } // namespace
 
 std::vector<OptionSpec> manyInputsOptions(const ManyInputs& many) {
-    std::vector<OptionSpec> options{
-        {jobsOption, 'j', "N", "work on N inputs at a time, each in a process of its own", false,
-         {}}};
+    std::vector<OptionSpec> options{{jobsOption,
+                                     'j',
+                                     "N",
+                                     "work on N inputs at a time, each in a process of its own",
+                                     false,
+                                     {}}};
     if (!many.outputOption.empty())
         options.push_back({outputDirectoryOption,
                            'O',

@@ -50,8 +50,7 @@ void declareCommand(CLI::App& app, const Command& command) {
     // Declared under the command's own names, which collectArguments looks up.
     const std::vector<PositionalSpec> shown = positionalsOf(command);
     for (std::size_t index = 0; index < shown.size(); ++index) {
-        CLI::Option* declared =
-            sub->add_option(command.positionals[index].name, shown[index].help);
+        CLI::Option* declared = sub->add_option(command.positionals[index].name, shown[index].help);
         declared->required()->type_name("");
         if (command.manyInputs.accepted)
             declared->expected(1, CLI::detail::expected_max_vector_size)
@@ -132,12 +131,8 @@ std::vector<OptionSpec> optionsOf(const Command& command) {
         const auto batch = manyInputsOptions(command.manyInputs);
         options.insert(options.end(), batch.begin(), batch.end());
     }
-    options.push_back({"dictionary",
-                       '\0',
-                       "FILE",
-                       "add the dictionary entries of FILE (repeatable)",
-                       true,
-                       {}});
+    options.push_back(
+        {"dictionary", '\0', "FILE", "add the dictionary entries of FILE (repeatable)", true, {}});
     options.push_back({quietOption, 'q', "", "print no warnings and no progress line", false, {}});
     options.push_back({verboseOption,
                        'v',

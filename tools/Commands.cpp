@@ -4,6 +4,7 @@
 #include "tools/commands/InfoCommand.h"
 #include "tools/commands/ToMxfCommand.h"
 #include "tools/commands/ToXmlCommand.h"
+#include "tools/commands/UpdateCommand.h"
 
 namespace mxfxml {
 
@@ -24,10 +25,7 @@ const std::vector<const Command*>& commands() {
     static const Command toXml = withManyInputs(toXmlCommand, {true, "output", ".xml", ""});
     static const Command check = withManyInputs(checkCommand, {});
     static const std::vector<const Command*> all = {
-        &info,
-        &toXml,
-        &toMxfCommand,
-        &check,
+        &info, &toXml, &toMxfCommand, &check, &updateCommand,
     };
     return all;
 }

@@ -90,8 +90,7 @@ void writeValueCompletions(std::ostream& out, const Command& command) {
             out << "COMPREPLY=($(compgen -W '" << words(option.choices) << "' -- \"$cur\"))";
         else if (option.valueName == "DIR")
             out << "COMPREPLY=($(compgen -d -- \"$cur\"))";
-        else if (option.valueName.find("FILE") != std::string::npos ||
-                 option.valueName == "OUTPUT")
+        else if (option.valueName.find("FILE") != std::string::npos || option.valueName == "OUTPUT")
             out << "COMPREPLY=($(compgen -f -- \"$cur\"))";
         else
             out << "COMPREPLY=()";

@@ -5,7 +5,9 @@
 #include "tools/InputFile.h"
 #include "tools/ToolErrors.h"
 
+#include <iostream>
 #include <system_error>
+#include <unistd.h>
 
 namespace mxfxml {
 
@@ -32,25 +34,29 @@ Tessel::MXF::PartitionChoice partitionChoiceOf(const Arguments& arguments) {
     }
 }
 
-Tessel::MXF::MXFFile openMXFInput(const std::string& path, std::vector<std::uint8_t>& buffer) {
-    if (isStandardStream(path)) {
-        buffer = readWholeInput(path);
-        return Tessel::MXF::MXFFile(
-            Tessel::MXF::RandomAccessInput::fromBuffer(buffer.data(), buffer.size()));
-    }
+Tessel::MXF::MXFFile openMXFInput(const std::string& path) {
     try {
+        if (isStandardStream(path))
+            return Tessel::MXF::MXFFile(
+                Tessel::MXF::RandomAccessInput::fromDescriptor(STDIN_FILENO, path));
         return Tessel::MXF::MXFFile::open(path);
     } catch (const std::system_error& error) {
-        throw FileError(path, "cannot open: " + error.code().message());
+        throw FileError(path, (isStandardStream(path) ? "cannot read: " : "cannot open: ") +
+                                  error.code().message());
     }
 }
 
 Tessel::MXF::ReadPartition readInputPartition(const Arguments& arguments) {
     const auto choice = partitionChoiceOf(arguments);
     auto dictionary = commandDictionary(arguments);
-    std::vector<std::uint8_t> buffer;
-    const auto file = openMXFInput(arguments.input(), buffer);
-    return Tessel::MXF::readPartitionMetadata(file, choice, std::move(dictionary));
+    const auto file = openMXFInput(arguments.input());
+    auto read = Tessel::MXF::readPartitionMetadata(file, choice, std::move(dictionary));
+    if (read.report.zeroPaddingBytes > 0)
+        std::cerr << "mxfxml: " << arguments.input() << ": warning: skipped "
+                  << read.report.zeroPaddingBytes
+                  << " zero bytes of padding in the header metadata (the first at offset "
+                  << read.report.firstZeroPaddingOffset << ")\n";
+    return read;
 }
 
 } // namespace mxfxml

@@ -9,9 +9,7 @@
 #include "tools/Arguments.h"
 #include "tools/Command.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace mxfxml {
 
@@ -22,15 +20,17 @@ const OptionSpec& partitionOption();
 // Throws UsageError "--partition: <why>" for a value that names no partition choice.
 Tessel::MXF::PartitionChoice partitionChoiceOf(const Arguments& arguments);
 
-// Opens the MXF file at `path`, or for "-" standard input read whole into `buffer`
-// (which must outlive the result). Throws FileError naming `path` "cannot open:
-// <reason>" or "cannot read: <reason>", and fails as the MXFFile constructor does for
-// a file without a header partition pack.
-Tessel::MXF::MXFFile openMXFInput(const std::string& path, std::vector<std::uint8_t>& buffer);
+// Opens the MXF file at `path`, or for "-" standard input. Anything but a regular file
+// (a pipe, a FIFO) is read forward as a stream, keeping only what the header partition
+// needs. Throws FileError naming `path` "cannot open: <reason>" or "cannot read:
+// <reason>", and fails as the MXFFile constructor does for a file without a header
+// partition pack.
+Tessel::MXF::MXFFile openMXFInput(const std::string& path);
 
 // The header metadata of the partition that "partition" chooses in the command's
-// input, over commandDictionary(arguments). Fails as partitionChoiceOf, openMXFInput,
-// commandDictionary and Tessel::MXF::readPartitionMetadata do.
+// input, over commandDictionary(arguments); prints one warning on standard error when
+// zero bytes of padding were skipped inside it. Fails as partitionChoiceOf,
+// openMXFInput, commandDictionary and Tessel::MXF::readPartitionMetadata do.
 Tessel::MXF::ReadPartition readInputPartition(const Arguments& arguments);
 
 } // namespace mxfxml

@@ -58,33 +58,30 @@ private:
 
 class OutputFile::StreamSink : public Tessel::DataIO::DataSink {
 public:
-    explicit StreamSink(std::ostream& stream) : stream_(stream) {}
+    explicit StreamSink(OutputFile& output) : output_(output) {}
 
     void write(const std::uint8_t* bytes, std::size_t count) override {
-        if (!stream_)
-            TESSEL_THROW(Tessel::Exceptions::InvalidLength,
-                         L"cannot write " << count << L" bytes: the output has failed");
-        stream_.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(count));
+        std::ostream& stream = output_.stream();
+        stream.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(count));
+        if (!stream)
+            output_.throwWriteFailure();
     }
 
 private:
-    std::ostream& stream_;
+    OutputFile& output_;
 };
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
-    if (isStandardStream(path_)) {
-        sink_ = std::make_unique<StreamSink>(std::cout);
+    sink_ = std::make_unique<StreamSink>(*this);
+    if (isStandardStream(path_))
         return;
-    }
     try {
         file_ = std::make_unique<Tessel::MXF::ReplacingFile>(path_);
     } catch (const std::system_error& error) {
-        throw FileError(path_,
-                        "cannot create a temporary file beside it: " + error.code().message());
+        throw FileError(path_, "cannot write: " + error.code().message());
     }
     buffer_ = std::make_unique<FileBuffer>(*file_);
     fileStream_ = std::make_unique<std::ostream>(buffer_.get());
-    sink_ = std::make_unique<StreamSink>(*fileStream_);
 }
 
 OutputFile::~OutputFile() = default;
@@ -97,16 +94,25 @@ Tessel::DataIO::DataSink& OutputFile::sink() {
     return *sink_;
 }
 
+void OutputFile::throwWriteFailure() const {
+    throw FileError(path_, buffer_ && !buffer_->failure().empty()
+                               ? "cannot write: " + buffer_->failure()
+                               : systemErrorMessage("cannot write"));
+}
+
+void OutputFile::throwIfFailed() const {
+    const std::ostream& destination = fileStream_ ? *fileStream_ : std::cout;
+    if (!destination)
+        throwWriteFailure();
+}
+
 void OutputFile::commit() {
     TESSEL_ASSERT(!committed_);
     std::ostream& destination = stream();
     errno = 0;
     destination.flush();
-    if (!destination) {
-        throw FileError(path_, buffer_ && !buffer_->failure().empty()
-                                   ? "cannot write: " + buffer_->failure()
-                                   : systemErrorMessage("cannot write"));
-    }
+    if (!destination)
+        throwWriteFailure();
     if (file_) {
         try {
             file_->commit();

@@ -1,8 +1,9 @@
 #pragma once
 
-// A command's output file that is either complete or absent: the bytes go to a
-// temporary file beside the target (Tessel::MXF::ReplacingFile), which replaces the
-// target only on commit(). "-" stands for standard output, which is written directly.
+// A command's output: a regular file is either complete or left as it was (the bytes
+// go to a temporary file in its folder that replaces it only on commit(), see
+// Tessel::MXF::ReplacingFile); a FIFO, a device or a path under /dev or /proc is
+// written through. "-" stands for standard output, which is written directly.
 
 #include "Tessel/DataIO/DataSink.h"
 
@@ -18,8 +19,9 @@ namespace mxfxml {
 
 class OutputFile {
 public:
-    // Creates the temporary file in the target's folder. Throws FileError naming
-    // `path` "cannot create a temporary file beside it: <reason>" when it cannot.
+    // Opens the output (the temporary file, or the target written through). Throws
+    // FileError naming `path` "cannot write: <reason>" when it cannot, before anything
+    // is written ("cannot write: Is a directory" for a folder).
     explicit OutputFile(std::string path);
     // Removes the temporary file unless commit() succeeded.
     ~OutputFile();
@@ -33,7 +35,8 @@ public:
     std::ostream& stream();
 
     // The same destination as a sink of serialised bytes, in order with what went to
-    // stream(). Its write() throws Exceptions::InvalidLength when the stream has failed.
+    // stream(). Its write() throws FileError naming the output "cannot write: <the
+    // system's reason>" once a write has failed.
     Tessel::DataIO::DataSink& sink();
 
     // Makes the content the target's: flushes, then renames the temporary file over
@@ -42,8 +45,13 @@ public:
     // the target is then left as it was.
     void commit();
 
+    // Throws FileError naming the output "cannot write: <the system's reason>" when a
+    // write has failed; for writers that report a failed stream in their own words.
+    void throwIfFailed() const;
+
 private:
     class FileBuffer;
+    [[noreturn]] void throwWriteFailure() const;
     class StreamSink;
 
     std::string path_;

@@ -2,9 +2,8 @@
 
 #include "tools/Diagnostics.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+#include <unistd.h>
 
 namespace mxfxml {
 

@@ -6,6 +6,7 @@
 #include "Tessel/MXF/OffsetContext.h"
 #include "Tessel/MXF/PackKeys.h"
 #include "Tessel/MXF/PrimerPack.h"
+#include "Tessel/MXF/RandomAccessInput.h"
 #include "Tessel/MetaMetadata/Dictionary.h"
 #include "Tessel/Metadata/DarkMetadataSet.h"
 #include "Tessel/Metadata/MetadataSet.h"
@@ -13,8 +14,10 @@
 #include "Tessel/Types/LocalTag.h"
 #include "Tessel/Types/UniversalLabel.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Tessel::MXF {
 
@@ -103,21 +106,75 @@ void readDarkSet(const KLVTriplet& klv, Metadata::PartitionMetadata& partition) 
         klv.key, klv.berOctetCount, std::make_unique<KLV::Value>(klv.value, klv.length)));
 }
 
-} // namespace
+// The KLVs of a header metadata region, read one at a time so that memory follows what
+// the region really holds. Offsets are the input's; `displacement` turns them into the
+// file offsets that messages name.
+class RegionReader {
+public:
+    RegionReader(const RandomAccessInput& input, std::uint64_t start, std::uint64_t size,
+                 std::uint64_t displacement)
+        : input_(input), end_(start + size), displacement_(displacement) {}
 
-void readHeaderMetadata(const std::uint8_t* bytes, std::size_t size, std::uint64_t fileOffset,
-                        Metadata::PartitionMetadata& partition) {
-    const auto primer = readKLVTriplet(bytes, size, 0, fileOffset, regionName);
+    std::uint64_t end() const noexcept { return end_; }
+
+    KLVTriplet read(std::uint64_t position) {
+        input_.forgetBefore(position);
+        std::uint8_t head[KLV::Key::serializedSize() + 9];
+        const auto available =
+            static_cast<std::size_t>(std::min<std::uint64_t>(sizeof head, end_ - position));
+        input_.read(position, head, available);
+        auto klv =
+            decodeKLVHeader(head, available, end_ - position, position + displacement_, regionName);
+        value_ =
+            input_.readBytes(position + KLV::Key::serializedSize() + klv.berOctetCount, klv.length);
+        klv.value = value_.data();
+        return klv;
+    }
+
+    // Whether zero bytes start at `position`: no key begins with one.
+    bool zerosAt(std::uint64_t position) const {
+        std::uint8_t first = 0;
+        input_.read(position, &first, 1);
+        return first == 0;
+    }
+
+    std::uint64_t skipZeros(std::uint64_t position) const {
+        return input_.skipZeros(position, end_);
+    }
+
+    std::uint64_t fileOffset(std::uint64_t position) const noexcept {
+        return position + displacement_;
+    }
+
+private:
+    const RandomAccessInput& input_;
+    std::uint64_t end_;
+    std::uint64_t displacement_;
+    std::vector<std::uint8_t> value_;
+};
+
+HeaderMetadataReport readRegion(RegionReader region, std::uint64_t start,
+                                Metadata::PartitionMetadata& partition) {
+    const auto primer = region.read(start);
     if (!isPrimerPackKey(primer.key))
         TESSEL_THROW(Exceptions::InvalidFormat, L"header metadata at offset "
-                                                    << fileOffset
+                                                    << primer.offset
                                                     << L" does not start with a primer pack (key "
                                                     << primer.key.toString() << L")");
     readPrimer(primer, partition.partitionDictionary());
 
+    HeaderMetadataReport report;
     const auto& dictionary = *partition.partitionDictionary().dictionary();
-    for (std::size_t position = primer.totalSize(); position < size;) {
-        const auto klv = readKLVTriplet(bytes, size, position, fileOffset, regionName);
+    for (std::uint64_t position = start + primer.totalSize(); position < region.end();) {
+        if (region.zerosAt(position)) {
+            const auto next = region.skipZeros(position);
+            if (report.zeroPaddingBytes == 0)
+                report.firstZeroPaddingOffset = region.fileOffset(position);
+            report.zeroPaddingBytes += next - position;
+            position = next;
+            continue;
+        }
+        const auto klv = region.read(position);
         position += klv.totalSize();
         if (isFillKey(klv.key))
             continue;
@@ -131,6 +188,22 @@ void readHeaderMetadata(const std::uint8_t* bytes, std::size_t size, std::uint64
             readDarkSet(klv, partition);
     }
     partition.resolveReferences();
+    return report;
+}
+
+} // namespace
+
+HeaderMetadataReport readHeaderMetadata(const RandomAccessInput& input, std::uint64_t offset,
+                                        std::uint64_t size,
+                                        Metadata::PartitionMetadata& partition) {
+    return readRegion(RegionReader(input, offset, size, 0), offset, partition);
+}
+
+HeaderMetadataReport readHeaderMetadata(const std::uint8_t* bytes, std::size_t size,
+                                        std::uint64_t fileOffset,
+                                        Metadata::PartitionMetadata& partition) {
+    const auto input = RandomAccessInput::fromBuffer(bytes, size);
+    return readRegion(RegionReader(input, 0, size, fileOffset), 0, partition);
 }
 
 } // namespace Tessel::MXF

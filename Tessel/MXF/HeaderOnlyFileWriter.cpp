@@ -4,21 +4,16 @@
 #include "Tessel/DataIO/DataSink.h"
 #include "Tessel/DataIO/Memory/MemoryDataSink.h"
 #include "Tessel/DataIO/Memory/MemoryDataSource.h"
-#include "Tessel/Exceptions.h"
 #include "Tessel/KLV/BER.h"
 #include "Tessel/MXF/HeaderMetadataWriter.h"
-#include "Tessel/MXF/LabelBatch.h"
 #include "Tessel/MXF/PartitionPack.h"
+#include "Tessel/MXF/PrefaceLabels.h"
 #include "Tessel/MXF/RandomIndexPack.h"
 #include "Tessel/MXF/ReplacingFile.h"
 #include "Tessel/MetaMetadata/Dictionary.h"
-#include "Tessel/Metadata/Element.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
-#include "Tessel/Metadata/Structural/StructuralMetadataKeys.h"
-#include "Tessel/Types/UniversalLabel.h"
-
-#include <algorithm>
+#include "Tessel/Metadata/PropertyValue.h"
 
 namespace Tessel::MXF {
 
@@ -26,45 +21,13 @@ namespace {
 
 using DataIO::Memory::MemoryDataSink;
 
-const MetaMetadata::Dictionary& dictionaryOf(const Metadata::PartitionMetadata& partition) {
-    return *partition.partitionDictionary().dictionary();
-}
-
-// The value bytes of the property `name` (its XML name) in `set`; empty when the set
-// has none.
-std::vector<std::uint8_t> valueBytes(const Metadata::MetadataSet& set, const wchar_t* name) {
-    const auto property =
-        dictionaryOf(set.partition()).findMetaElementByName(L"urn:SMPTE:RP210", name);
-    const auto* element = property ? set.findElement(property->universalLabel()) : nullptr;
-    if (element == nullptr || element->isNull())
-        return {};
-    MemoryDataSink sink(element->valueSize(), MemoryDataSink::Growth::Fixed);
-    element->writeValue(sink);
-    return sink.release();
-}
-
 // A closed complete pack with the Preface's labels.
 PartitionPack packFor(const Metadata::PartitionMetadata& partition) {
     PartitionPack pack;
     pack.status = {true, true};
-    const auto prefaces = partition.find(Metadata::Structural::StructuralMetadataKeys::preface());
-    if (prefaces.empty())
-        return pack;
-    const auto& preface = *prefaces.front();
-    const auto pattern = valueBytes(preface, L"OperationalPattern");
-    if (!pattern.empty()) {
-        if (pattern.size() != KLV::Key::serializedSize())
-            TESSEL_THROW(Exceptions::InvalidFormat, L"the Preface's OperationalPattern holds "
-                                                        << pattern.size()
-                                                        << L" bytes, a label has 16");
-        KLV::Key::Bytes bytes;
-        std::copy(pattern.begin(), pattern.end(), bytes.begin());
-        pack.operationalPattern = KLV::Key(bytes);
-    }
-    const auto containers = valueBytes(preface, L"EssenceContainers");
-    if (!containers.empty())
-        pack.essenceContainers = decodeLabelBatch(containers.data(), containers.size(), 0,
-                                                  L"the Preface's EssenceContainers");
+    auto labels = prefaceLabels(partition);
+    pack.operationalPattern = labels.operationalPattern;
+    pack.essenceContainers = std::move(labels.essenceContainers);
     return pack;
 }
 
@@ -83,12 +46,12 @@ void writeEmptySystemItem(DataIO::DataSink& sink) {
 // The BodySID of the first EssenceContainerData, so that the body partition is the one
 // the metadata names; 1 when there is none.
 std::uint32_t bodySIDOf(const Metadata::PartitionMetadata& partition) {
-    const auto entry =
-        dictionaryOf(partition).findMetaMetadataSetByTagName(L"EssenceContainerData");
+    const auto entry = partition.partitionDictionary().dictionary()->findMetaMetadataSetByTagName(
+        L"EssenceContainerData");
     if (!entry)
         return 1;
     for (const auto* set : partition.find(entry->key())) {
-        const auto bytes = valueBytes(*set, L"BodySID");
+        const auto bytes = Metadata::propertyValueBytes(*set, L"BodySID");
         if (bytes.size() == 4) {
             DataIO::Memory::MemoryDataSource source(bytes.data(), bytes.size());
             return DataIO::readBigEndian<std::uint32_t>(source);

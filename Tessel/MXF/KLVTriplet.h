@@ -28,6 +28,14 @@ struct KLVTriplet {
 // the length runs past the region, and "KLV at offset O: a value of L bytes runs past
 // the end of the <region> (R bytes remain)"; Exceptions::InvalidFormat "KLV at offset
 // O: ..." for a length coding that is not valid BER.
+// Decodes the key and length of the triplet at file offset `offset` from its first
+// `available` bytes at `bytes` (the key and the BER length need at most 25), where the
+// region holds `remaining` bytes from the key on; `value` stays null. Throws as
+// readKLVTriplet does.
+KLVTriplet decodeKLVHeader(const std::uint8_t* bytes, std::size_t available,
+                           std::uint64_t remaining, std::uint64_t offset,
+                           const wchar_t* regionName);
+
 KLVTriplet readKLVTriplet(const std::uint8_t* bytes, std::size_t size, std::size_t position,
                           std::uint64_t regionOffset, const wchar_t* regionName);
 

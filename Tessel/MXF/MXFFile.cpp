@@ -3,7 +3,6 @@
 #include "Tessel/Exceptions.h"
 #include "Tessel/KLV/BER.h"
 #include "Tessel/MXF/OffsetContext.h"
-#include "Tessel/MXF/RandomIndexPack.h"
 
 #include <algorithm>
 #include <sstream>
@@ -22,9 +21,8 @@ MXFFile MXFFile::open(const std::string& path) {
 }
 
 MXFFile::MXFFile(RandomAccessInput input) : input_(std::move(input)) {
-    const auto searched =
-        std::min<std::uint64_t>(input_.size(), maximumRunInSize + partitionPackPrefixSize);
-    const auto start = input_.readBytes(0, searched);
+    std::vector<std::uint8_t> start(maximumRunInSize + partitionPackPrefixSize);
+    start.resize(input_.readUpTo(0, start.data(), start.size()));
     std::size_t position = 0;
     while (position + partitionPackPrefixSize <= start.size() &&
            !hasPartitionPackPrefix(start.data() + position))
@@ -47,13 +45,11 @@ MXFFile::KLVHeader MXFFile::readKLVHeader(std::uint64_t fileOffset) const {
                                                            << L" lies past the end of the file ("
                                                            << input_.size() << L" bytes)");
     std::uint8_t bytes[maximumKLVHeaderSize];
-    const auto available = static_cast<std::size_t>(
-        std::min<std::uint64_t>(maximumKLVHeaderSize, input_.size() - fileOffset));
+    const auto available = input_.readUpTo(fileOffset, bytes, maximumKLVHeaderSize);
     if (available < KLV::Key::serializedSize() + 1)
         TESSEL_THROW(Exceptions::InvalidLength, L"truncated KLV at offset "
                                                     << fileOffset << L": the file ends after "
                                                     << available << L" bytes");
-    input_.read(fileOffset, bytes, available);
     KLVHeader header;
     header.fileOffset = fileOffset;
     KLV::Key::Bytes keyBytes;
@@ -95,7 +91,7 @@ PartitionPack MXFFile::readPartitionPackAt(std::uint64_t partitionOffset) const 
     return pack;
 }
 
-std::optional<std::vector<PartitionPack>> MXFFile::partitionsFromRandomIndexPack() const {
+std::optional<RandomIndex> MXFFile::randomIndexPack() const {
     const auto size = input_.size();
     if (size - runInSize_ < header_.packSize + randomIndexPackLengthSize)
         return std::nullopt;
@@ -122,7 +118,16 @@ std::optional<std::vector<PartitionPack>> MXFFile::partitionsFromRandomIndexPack
                          << packOffset << L": its KLV holds " << header.totalSize()
                          << L" bytes, its overall length says " << packSize);
     const auto value = input_.readBytes(packOffset + 16 + header.berOctetCount, header.length);
-    const auto entries = decodeRandomIndexPack(value.data(), value.size(), packOffset, packSize);
+    return RandomIndex{packOffset,
+                       decodeRandomIndexPack(value.data(), value.size(), packOffset, packSize)};
+}
+
+std::optional<std::vector<PartitionPack>> MXFFile::partitionsFromRandomIndexPack() const {
+    const auto index = randomIndexPack();
+    if (!index)
+        return std::nullopt;
+    const auto packOffset = index->fileOffset;
+    const auto& entries = index->entries;
     std::vector<PartitionPack> partitions;
     partitions.reserve(entries.size());
     for (const auto& entry : entries) {
@@ -168,7 +173,16 @@ std::vector<PartitionPack> MXFFile::walkForward() const {
     return partitions;
 }
 
+void MXFFile::requireRandomAccess(const std::wstring& what) const {
+    if (input_.isStream())
+        TESSEL_THROW(Exceptions::InvalidFormat,
+                     what << L" needs reading the file out of order, which a stream that can only "
+                             L"be read forward (a pipe) does not allow: read the file itself, or "
+                             L"choose the header partition");
+}
+
 std::vector<PartitionPack> MXFFile::partitions() const {
+    requireRandomAccess(L"the list of partitions");
     if (auto listed = partitionsFromRandomIndexPack())
         return std::move(*listed);
     if (header_.footerPartition != 0)
@@ -177,6 +191,7 @@ std::vector<PartitionPack> MXFFile::partitions() const {
 }
 
 std::optional<PartitionPack> MXFFile::findFooter() const {
+    requireRandomAccess(L"finding the footer partition");
     if (header_.footerPartition != 0) {
         auto footer = readPartitionPackAt(header_.footerPartition);
         if (footer.kind == PartitionKind::Footer)
@@ -222,7 +237,7 @@ PartitionPack MXFFile::choosePartition(const PartitionChoice& choice) const {
     return header_;
 }
 
-HeaderMetadataBytes MXFFile::readHeaderMetadata(const PartitionPack& pack) const {
+HeaderMetadataRegion MXFFile::locateHeaderMetadata(const PartitionPack& pack) const {
     if (pack.headerByteCount == 0)
         TESSEL_THROW(Exceptions::InvalidFormat,
                      L"the " << partitionKindName(pack.kind) << L" partition at offset "
@@ -242,7 +257,12 @@ HeaderMetadataBytes MXFFile::readHeaderMetadata(const PartitionPack& pack) const
                                                     << pack.headerByteCount << L" bytes at offset "
                                                     << offset << L" runs past the end of the file ("
                                                     << input_.size() << L" bytes)");
-    return HeaderMetadataBytes{input_.readBytes(offset, pack.headerByteCount), offset};
+    return HeaderMetadataRegion{offset, pack.headerByteCount};
+}
+
+HeaderMetadataBytes MXFFile::readHeaderMetadata(const PartitionPack& pack) const {
+    const auto region = locateHeaderMetadata(pack);
+    return HeaderMetadataBytes{input_.readBytes(region.fileOffset, region.size), region.fileOffset};
 }
 
 } // namespace Tessel::MXF

@@ -7,10 +7,12 @@ namespace Tessel::MXF {
 
 std::unique_ptr<Metadata::PartitionMetadata>
 readHeaderMetadataOfPartition(const MXFFile& file, const PartitionPack& pack,
-                              DictionaryPointer dictionary) {
-    const auto bytes = file.readHeaderMetadata(pack);
+                              DictionaryPointer dictionary, HeaderMetadataReport* report) {
+    const auto region = file.locateHeaderMetadata(pack);
     auto metadata = std::make_unique<Metadata::PartitionMetadata>(std::move(dictionary));
-    readHeaderMetadata(bytes.bytes.data(), bytes.bytes.size(), bytes.fileOffset, *metadata);
+    const auto read = readHeaderMetadata(file.input(), region.fileOffset, region.size, *metadata);
+    if (report != nullptr)
+        *report = read;
     return metadata;
 }
 
@@ -18,7 +20,8 @@ ReadPartition readPartitionMetadata(const MXFFile& file, const PartitionChoice& 
                                     DictionaryPointer dictionary) {
     ReadPartition read;
     read.partitionPack = file.choosePartition(choice);
-    read.metadata = readHeaderMetadataOfPartition(file, read.partitionPack, std::move(dictionary));
+    read.metadata = readHeaderMetadataOfPartition(file, read.partitionPack, std::move(dictionary),
+                                                  &read.report);
     return read;
 }
 

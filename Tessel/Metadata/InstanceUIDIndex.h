@@ -31,10 +31,13 @@ public:
     // How many sets are indexed under `uid`.
     std::size_t count(const Types::UUID& uid) const;
 
-private:
+    // The index's hash of a UUID, keyed per process; for other tables keyed by UUIDs
+    // from outside.
     struct Hash {
         std::size_t operator()(const Types::UUID::Bytes& bytes) const noexcept;
     };
+
+private:
     struct CreatedBefore {
         using is_transparent = void; // finds a set given as a constant pointer
         bool operator()(const MetadataSet* a, const MetadataSet* b) const noexcept;

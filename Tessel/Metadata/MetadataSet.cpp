@@ -105,13 +105,32 @@ Element* MetadataSet::findElement(const Types::UniversalLabel& label) const {
 Element* MetadataSet::createInvalidElement(Element::MetaAttributePointer attribute) {
     TESSEL_ASSERT(attribute);
     Element* element = adopt(ElementFactory::make(*this, std::move(attribute)), false);
-    // Behind the items read from a file and the invalid elements made before it, ahead
-    // of the described elements.
-    const auto position =
-        writeOrder_.begin() + static_cast<std::ptrdiff_t>(fileItems_ + madeInvalid_);
-    std::rotate(position, writeOrder_.end() - 1, writeOrder_.end());
-    ++madeInvalid_;
+    // Last in the write order, behind the described elements, so that a reader that stops
+    // at an item it cannot parse has read every described one first; but raw bytes of an
+    // element of the set's own entry take that element's place, since a reader that
+    // decodes them by its type reads past them when they are short.
+    if (const Element* slot = describedSlotOf(*element)) {
+        const auto first = writeOrder_.begin() + static_cast<std::ptrdiff_t>(fileItems_);
+        const auto found = std::find(first, writeOrder_.end() - 1, slot);
+        if (found != writeOrder_.end() - 1)
+            std::rotate(found + 1, writeOrder_.end() - 1, writeOrder_.end());
+    }
     return element;
+}
+
+const Element* MetadataSet::describedSlotOf(const Element& element) const {
+    if (element.metaElement() || !metaMetadataSet_)
+        return nullptr;
+    const Types::UniversalLabel label = element.universalLabel();
+    if (isEmptyLabel(label))
+        return nullptr;
+    const auto attribute = metaMetadataSet_->findAttribute(label);
+    if (!attribute)
+        return nullptr;
+    for (const auto& described : elements_)
+        if (described->metaElement() == attribute->metaElement())
+            return described.get();
+    return nullptr;
 }
 
 Element* MetadataSet::addParsedItem(std::uint16_t localTag, const std::uint8_t* bytes,

@@ -128,9 +128,12 @@ public:
 
     // Byte count of the set in local-set form: the value (every non-null element as
     // tag, 2-byte length, value: first the items read from a file, in file order, then
-    // the invalid elements made by createInvalidElement, in the order they were made,
-    // then the described elements, in the entry's order — the order in which the XML
-    // form lists them), plus key and BER length when `withKeyAndLength`. Throws
+    // the described elements, in the entry's order, then the invalid elements made by
+    // createInvalidElement, in the order they were made — so a set made in memory or
+    // from XML puts its described items first, for readers that stop at an item they
+    // cannot parse; an unknown element whose label is that of an element of the entry,
+    // raw bytes kept for it, stands right behind that element instead), plus key and BER
+    // length when `withKeyAndLength`. Throws
     // Exceptions::InvalidLength "set <key>, <element name>: a value of N bytes does not
     // fit a local set item" for a value above 65535 bytes.
     std::size_t serializedSize(bool withKeyAndLength) const;
@@ -168,6 +171,9 @@ private:
     Element* adoptParsed(std::unique_ptr<Element> element);
     void moveIntoFileOrder(const Element& element);
     bool isInstanceUIDElement(const Element& element) const;
+    // For an unknown element whose label (through the primer) is that of an attribute of
+    // the set's entry: the described element of that attribute; null otherwise.
+    const Element* describedSlotOf(const Element& element) const;
     // Called by elements whose value changed; re-indexes the InstanceUID element.
     void elementValueChanged(const Element& element);
     void updateInstanceUIDIndex();
@@ -184,12 +190,10 @@ private:
     std::vector<std::unique_ptr<Element>> invalid_;
     std::size_t parsedItems_ = 0; // described elements already filled from a file
     // Every element in the order serialize writes them: the items read from a file in
-    // file order (the first fileItems_), the invalid elements made by
-    // createInvalidElement (the next madeInvalid_), then the described elements not
-    // read from a file.
+    // file order (the first fileItems_), then the described elements not read from a
+    // file, then the invalid elements made by createInvalidElement.
     std::vector<const Element*> writeOrder_;
     std::size_t fileItems_ = 0;
-    std::size_t madeInvalid_ = 0;
     const Element* instanceUIDElement_ = nullptr;
     std::optional<Types::UUID> indexedInstanceUID_;
     std::uint8_t berOctetCount_;

@@ -25,7 +25,7 @@ namespace Tessel::Metadata {
 class PartitionDictionary {
 public:
     using DictionaryPointer =
-        Templates::SharedPtr<MetaMetadata::Dictionary, Templates::LockedCounter>;
+        Templates::SharedPtr<const MetaMetadata::Dictionary, Templates::LockedCounter>;
     // Primer entries by local tag: (tag value, exact label).
     using Entries = std::map<std::uint16_t, Types::UniversalLabel>;
     using const_iterator = Entries::const_iterator;

@@ -1,6 +1,7 @@
 #include "Tessel/Types/DottedHexadecimal.h"
 
 #include "Tessel/Exceptions.h"
+#include "Tessel/Utils.h"
 
 namespace Tessel::Types {
 
@@ -12,15 +13,6 @@ void requireDottedHexadecimal(StringRepresentationEncodingType representation) {
     if (representation != DottedHexadecimal)
         TESSEL_THROW(Exceptions::InvalidFormat,
                      L"unsupported string representation " << representation);
-}
-
-// The text as a message quotes it: cut after a length that any identifier stays below, so
-// hostile input does not blow up the message.
-std::wstring quotable(std::wstring_view text) {
-    constexpr std::size_t longestQuoted = 200;
-    if (text.size() <= longestQuoted)
-        return std::wstring(text);
-    return std::wstring(text.substr(0, longestQuoted)) + L"...";
 }
 
 } // namespace
@@ -65,7 +57,7 @@ void textToBytes(std::wstring_view text, StringRepresentationEncodingType repres
     };
     if (!wellFormed())
         TESSEL_THROW(Exceptions::InvalidFormat,
-                     L"'" << quotable(text) << L"' is not a " << typeName
+                     L"'" << Utils::quotable(text) << L"' is not a " << typeName
                           << L" in representation 0 (" << count
                           << L" two-digit hexadecimal bytes separated by '.')");
     for (std::size_t i = 0; i < count; ++i)

@@ -91,6 +91,9 @@ def main():
         lines = outputs[file_name]
         lines.append("")
         header = ["set", "%s:%s" % (prefix, s["mxf_name"]), s["key"]]
+        if s["parent"]:
+            header.append("Parent=%s:%s" % (document_of(s["parent"])[1],
+                                            by_name[s["parent"]]["mxf_name"]))
         if s["abstract"] == "yes":
             header.append("Abstract=true")
         lines.append(" ".join(header))

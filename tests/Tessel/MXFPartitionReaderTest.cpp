@@ -99,7 +99,7 @@ TEST(PartitionReader, AFileReadsAsItsBytesDoOverTheGivenDictionary) {
     std::filesystem::remove(path);
     EXPECT_EQ(read.partitionPack.thisPartition, copies.footerOffset);
     EXPECT_EQ((*read.metadata->begin())->instanceUID(), copies.footerPreface);
-    EXPECT_EQ(read.metadata->partitionDictionary().dictionary(), dictionary);
+    EXPECT_EQ(read.metadata->partitionDictionary().dictionary().get(), dictionary.get());
 
     // Without a dictionary, every read shares the standard one.
     const auto standard =

@@ -284,18 +284,60 @@ TEST(MetadataSetTest, UnknownInvalidElementIsASimpleElementOfTheUnknownType) {
               L"attribute");
 }
 
-TEST(MetadataSetTest, InvalidElementsAreWrittenBeforeTheDescribedOnes) {
+TEST(MetadataSetTest, InvalidElementsAreWrittenAfterTheDescribedOnes) {
     const HandBuiltPartition fixture = buildHandBuiltPartition();
     const Bytes bytes =
         serialized(*fixture.identification, fixture.partition->partitionDictionary());
-    // After key and length: misplaced AudioRefLevel (3d04, Int8 -20), unknown ff01,
-    // unknown 7f10, then the InstanceUID, the first described element.
-    const Bytes head = {0x3d, 0x04, 0x00, 0x01, 0xec, 0xff, 0x01, 0x00, 0x04, 0xde, 0xad,
-                        0xbe, 0xef, 0x7f, 0x10, 0x00, 0x01, 0x01, 0x3c, 0x0a, 0x00, 0x10};
-    ASSERT_GT(bytes.size(), 20 + head.size());
+    // After key and length: the InstanceUID, the first described element.
+    const Bytes head = {0x3c, 0x0a, 0x00, 0x10};
+    // Last: misplaced AudioRefLevel (3d04, Int8 -20), unknown ff01, unknown 7f10, in the
+    // order they were made.
+    const Bytes tail = {0x3d, 0x04, 0x00, 0x01, 0xec, 0xff, 0x01, 0x00, 0x04,
+                        0xde, 0xad, 0xbe, 0xef, 0x7f, 0x10, 0x00, 0x01, 0x01};
+    ASSERT_GT(bytes.size(), 20 + head.size() + tail.size());
     EXPECT_EQ(
         Bytes(bytes.begin() + 20, bytes.begin() + 20 + static_cast<std::ptrdiff_t>(head.size())),
         head);
+    EXPECT_EQ(Bytes(bytes.end() - static_cast<std::ptrdiff_t>(tail.size()), bytes.end()), tail);
+}
+
+// The local tags of a serialised set's items, in order.
+std::vector<std::uint16_t> itemTags(const Bytes& set) {
+    std::vector<std::uint16_t> tags;
+    for (std::size_t at = 20; at + 4 <= set.size();) { // after key and 4-byte length
+        tags.push_back(static_cast<std::uint16_t>(set[at] << 8 | set[at + 1]));
+        at += 4 + static_cast<std::size_t>(set[at + 2] << 8 | set[at + 3]);
+    }
+    return tags;
+}
+
+TEST(MetadataSetTest, RawBytesOfAnEntryElementTakeItsPlaceOthersComeLast) {
+    PartitionMetadata partition(MetaMetadata::Dictionary::createDefault());
+    partition.partitionDictionary().addEntry(Types::LocalTag(0xff01),
+                                             TestSupport::privateItemLabel());
+    MetadataSet* set = partition.createMetadataSet(
+        KLV::Key(L"06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.30.00", Types::DottedHexadecimal));
+    const auto unknown = [&](std::uint16_t tag, Bytes bytes) {
+        dynamic_cast<SimpleElement&>(
+            *set->createInvalidElement(
+                Element::MetaAttributePointer(new MetaMetadata::UnknownAttribute(
+                    Types::LocalTag(tag), MetaMetadata::UnknownAttribute::LabelNotInDictionary))))
+            .set(std::make_unique<Types::Unknown>(bytes.data(), bytes.size()));
+    };
+    const auto give = [&](const wchar_t* name, const wchar_t* text) {
+        for (Element* element : *set)
+            if (element->name() == name)
+                dynamic_cast<SimpleElement&>(*element).set(
+                    std::make_unique<Types::UTF16String>(text));
+    };
+    unknown(0xff01, {1, 2});
+    give(L"CompanyName", L"Tessel");
+    unknown(0x3c07, Bytes(9)); // a ToolkitVersion one byte short of its type
+    give(L"Platform", L"Linux");
+    // InstanceUID, CompanyName, the raw ToolkitVersion where the ToolkitVersion stands,
+    // Platform, then the unknown item.
+    EXPECT_EQ(itemTags(serialized(*set, partition.partitionDictionary())),
+              (std::vector<std::uint16_t>{0x3c0a, 0x3c01, 0x3c07, 0x3c08, 0xff01}));
 }
 
 TEST(MetadataSetTest, SimpleElementRefusesAValueOfAnotherType) {

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                            parts("types", {{"Major", "1"},
                                            {"Minor", "2"},
                                            {"Patch", "3"},
-                                           {"Build", "65540"},
+                                           {"Build", "4"},
                                            {"Release", "2"}}) +
                            "</v>",
                        [] {
@@ -111,10 +111,30 @@ INSTANTIATE_TEST_SUITE_P(
                        {"mSec4", "249"}}),
             [] { return std::make_unique<Types::Timestamp>(2009, 3, 7, 14, 5, 9, 996); }},
         StructuredCase{
+            "TimestampNegativeYear", Identifier::Timestamp,
+            timestamp({{"Year", "-1"},
+                       {"Month", "255"},
+                       {"Day", "0"},
+                       {"Hour", "0"},
+                       {"Minute", "0"},
+                       {"Second", "0"},
+                       {"mSec4", "255"}}),
+            [] { return std::make_unique<Types::Timestamp>(0xffff, 255, 0, 0, 0, 0, 1020); }},
+        StructuredCase{
+            "TimestampYearInUnsignedForm", Identifier::Timestamp,
+            timestamp({{"Year", "65535"},
+                       {"Month", "255"},
+                       {"Day", "0"},
+                       {"Hour", "0"},
+                       {"Minute", "0"},
+                       {"Second", "0"},
+                       {"mSec4", "255"}}),
+            [] { return std::make_unique<Types::Timestamp>(0xffff, 255, 0, 0, 0, 0, 1020); }},
+        StructuredCase{
             "RGBALayoutFromPositionZero", Identifier::RGBALayout,
             "<v><types:RGBAComponent>" + parts("types", {{"Code", "82"}, {"Depth", "8"}}) +
                 "</types:RGBAComponent><types:RGBAComponent>" +
-                parts("types", {{"Code", "71"}, {"Depth", "264"}}) + "</types:RGBAComponent></v>",
+                parts("types", {{"Code", "71"}, {"Depth", " 8 "}}) + "</types:RGBAComponent></v>",
             [] {
                 return std::make_unique<Types::RGBALayout>(layout({{82, 8}, {71, 8}}));
             }},
@@ -206,7 +226,53 @@ INSTANTIATE_TEST_SUITE_P(
                         L"!sPgcdValue.empty (): No 'SPgcd' element in XML metadata"},
         MissingPartCase{"RationalWithoutDenominator", Identifier::Rational,
                         "<v>" + parts("types", {{"Numerator", "1"}}) + "</v>",
-                        L"'' in types:Denominator is not a decimal number"}),
+                        L"'' in types:Denominator is not a decimal number (-2147483648 to "
+                        L"4294967295)"},
+        MissingPartCase{"ProductVersionBuildBeyond16Bits", Identifier::ProductVersion,
+                        "<v>" +
+                            parts("types", {{"Major", "1"},
+                                            {"Minor", "2"},
+                                            {"Patch", "3"},
+                                            {"Build", "65540"},
+                                            {"Release", "2"}}) +
+                            "</v>",
+                        L"'65540' in types:Build is out of range (0 to 65535)"},
+        MissingPartCase{"RGBADepthBeyond8Bits", Identifier::RGBALayout,
+                        "<v><types:RGBAComponent>" +
+                            parts("types", {{"Code", "82"}, {"Depth", "264"}}) +
+                            "</types:RGBAComponent></v>",
+                        L"'264' in types:Depth is out of range (0 to 255)"},
+        MissingPartCase{"TimestampMonthBeyond8Bits", Identifier::Timestamp,
+                        timestamp({{"Year", "2009"},
+                                   {"Month", "259"},
+                                   {"Day", "7"},
+                                   {"Hour", "14"},
+                                   {"Minute", "5"},
+                                   {"Second", "9"},
+                                   {"mSec4", "1"}}),
+                        L"'259' in types:Month is out of range (0 to 255)"},
+        MissingPartCase{"TimestampYearBeyond16Bits", Identifier::Timestamp,
+                        timestamp({{"Year", "65536"},
+                                   {"Month", "1"},
+                                   {"Day", "7"},
+                                   {"Hour", "14"},
+                                   {"Minute", "5"},
+                                   {"Second", "9"},
+                                   {"mSec4", "1"}}),
+                        L"'65536' in types:Year is out of range (-32768 to 65535)"},
+        MissingPartCase{"RationalTrailingText", Identifier::Rational,
+                        "<v>" + parts("types", {{"Numerator", "25 fps"}, {"Denominator", "1"}}) +
+                            "</v>",
+                        L"'25 fps' in types:Numerator is not a decimal number (-2147483648 to "
+                        L"4294967295)"},
+        MissingPartCase{
+            "J2KSsiziBeyond8Bits", Identifier::J2KPictureComponent,
+            "<v><s422mTypes:J2KPictureComponent>" +
+                parts("s422mTypes", {{"Ssizi", "256"}, {"XRSizi", "1"}, {"YRSizi", "2"}}) +
+                "</s422mTypes:J2KPictureComponent></v>",
+            L"'256' in s422mTypes:Ssizi is out of range (0 to 255)"},
+        MissingPartCase{"EmptyTimestampElement", Identifier::Timestamp, "<v></v>",
+                        L"!secondsValue.empty (): No 'Second' element in XML metadata"}),
     ReaderTest::CaseName());
 
 TEST(StructuredValueRefuses, RecordsTheElementReaderAsSource) {

@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         PropertyCase{
             "DefaultPrefixReboundAtTheSet",
             R"(<s377m:Preface xmlns:rp210="urn:elsewhere"><rp210:Version>258</rp210:Version></s377m:Preface>)",
-            true},
+            false},
         PropertyCase{"OnlyTheFirstOfTwo",
                      preface("<rp210:Version>258</rp210:Version><rp210:Version>1</rp210:Version>"),
                      true},
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                      false}),
     ReaderTest::CaseName());
 
-TEST(PropertyMatching, UndeclaredDictionaryPrefixReadsNothingAndRaisesNothing) {
+TEST(PropertyMatching, AnyPrefixOfTheDictionaryNamespaceReads) {
     const std::string document =
         R"(<s377m:MetadataSets xmlns:s377m="urn:SMPTE:S377M">)"
         R"(<s377m:Preface><x:Version xmlns:x="urn:SMPTE:RP210">258</x:Version>)"
@@ -179,7 +179,7 @@ TEST(PropertyMatching, UndeclaredDictionaryPrefixReadsNothingAndRaisesNothing) {
         reinterpret_cast<const std::uint8_t*>(document.data()),
         static_cast<std::uint32_t>(document.size()), partition.get());
     ASSERT_EQ(sets.size(), 1u);
-    EXPECT_EQ(valueOf(*sets[0], L"Version"), nullptr);
+    EXPECT_NE(valueOf(*sets[0], L"Version"), nullptr);
 }
 
 // The first invalid element of the only set the body describes.
@@ -266,12 +266,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExtensionFailure{
             "BothEmpty",
             extension(
-                R"(<groups:DarkElement groups:StaticLocalTag="" groups:UniversalLabel="">00</groups:DarkElement>)")},
-        ExtensionFailure{"PrefixDeclaredOnlyInside",
-                         extension(R"(<q:TrackID xmlns:q="urn:SMPTE:RP210">5</q:TrackID>)")}),
+                R"(<groups:DarkElement groups:StaticLocalTag="" groups:UniversalLabel="">00</groups:DarkElement>)")}),
     ReaderTest::CaseName());
 
-TEST(ExtensionElements, IgnoredWithoutAGroupsDeclarationInScope) {
+TEST(ExtensionElements, ReadUnderAnyPrefixOfTheGroupsNamespace) {
     const std::string document =
         R"(<s377m:MetadataSets xmlns:s377m="urn:SMPTE:S377M" xmlns:rp210="urn:SMPTE:RP210">)"
         R"(<s377m:Preface><g:ExtensionElements xmlns:g="urn:SMPTE:Groups:MXF"><rp210:TrackID>5</rp210:TrackID>)"
@@ -281,7 +279,7 @@ TEST(ExtensionElements, IgnoredWithoutAGroupsDeclarationInScope) {
         reinterpret_cast<const std::uint8_t*>(document.data()),
         static_cast<std::uint32_t>(document.size()), partition.get());
     ASSERT_EQ(sets.size(), 1u);
-    EXPECT_EQ(sets[0]->invalidSize(), 0u);
+    EXPECT_EQ(sets[0]->invalidSize(), 1u);
 }
 
 } // namespace

@@ -78,12 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownNameSkipped", "<s377m:NoSuchSet/><s377m:Preface/>", {L"Preface"}, 1, 0},
         DiscoveryCase{"DarkSetOutsideGroupSkipped", darkSet, {}, 0, 0},
         DiscoveryCase{"EmptyGroup", "<groups:FloatingDarkMetadata/>", {}, 0, 0},
-        DiscoveryCase{"GroupUnderAnotherPrefixSkipped",
+        DiscoveryCase{"GroupUnderAnotherPrefixRead",
                       R"(<g:FloatingDarkMetadata xmlns:g="urn:SMPTE:Groups:MXF">)" + darkSet +
                           "<s377m:Preface/></g:FloatingDarkMetadata>",
-                      {},
-                      0,
-                      0},
+                      {L"Preface"},
+                      1,
+                      1},
         DiscoveryCase{
             "GroupNamedLikeASetIsASet", "<groups:Identification/>", {L"Identification"}, 1, 0},
         DiscoveryCase{"GroupSetsFollowInDocumentOrder",
@@ -135,9 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DarkSetCase{"MixedCaseDigits", darkElement(keyAndCount("4"), "0A1b"), 4, {0x0a, 0x1b}},
         DarkSetCase{"NoText", darkElement(keyAndCount("4"), ""), 4, {}},
-        DarkSetCase{"CountModulo256", darkElement(keyAndCount("300"), "00"), 44, {0}},
-        DarkSetCase{"NegativeCount", darkElement(keyAndCount("-1"), "00"), 255, {0}},
-        DarkSetCase{"CountWithoutDigits", darkElement(keyAndCount("four"), "00"), 0, {0}},
         DarkSetCase{"CountAfterBlank", darkElement(keyAndCount(" 4"), "00"), 4, {0}},
         DarkSetCase{"AnyElementName",
                     "<groups:FloatingDarkMetadata><x:Other xmlns:x=\"urn:x\" " + keyAndCount("1") +
@@ -177,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DarkSetWithoutKey", darkElement(R"(groups:BEROctetCount="4")", "00"), 1,
                     L"attrKey != 0"},
         FailureCase{"DarkSetWithoutAttributes", darkElement("", "00"), 1, L"attrKey != 0"},
-        FailureCase{"DarkSetKeyUnderOtherPrefix",
-                    darkElement(R"(xmlns:g="urn:SMPTE:Groups:MXF" g:Key=")" + darkKey +
+        FailureCase{"DarkSetKeyInAnotherNamespace",
+                    darkElement(R"(xmlns:g="urn:elsewhere" g:Key=")" + darkKey +
                                     R"(" groups:BEROctetCount="4")",
                                 "00"),
                     1, L"attrKey != 0"},
@@ -193,13 +190,19 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DarkSetOddNonHexTestsLengthFirst", darkElement(keyAndCount("4"), "zzz"), 8,
                     L"DarkMetadataSet with key='" + darkKeyText + L"' value has invalid Length"},
         FailureCase{"DarkSetValueWithLineBreak", darkElement(keyAndCount("4"), "0A1B\n"), 8, L""},
+        FailureCase{"DarkSetCountBeyondBER", darkElement(keyAndCount("300"), "00"), 8,
+                    L"'300' in groups:BEROctetCount is out of range (1 to 9)"},
+        FailureCase{"DarkSetNegativeCount", darkElement(keyAndCount("-1"), "00"), 8,
+                    L"'-1' in groups:BEROctetCount is out of range (1 to 9)"},
+        FailureCase{"DarkSetCountWithoutDigits", darkElement(keyAndCount("four"), "00"), 8,
+                    L"'four' in groups:BEROctetCount is not a decimal number (1 to 9)"},
         FailureCase{"NestedGroupIsADarkSetWithoutKey",
                     "<groups:FloatingDarkMetadata><groups:FloatingDarkMetadata/></"
                     "groups:FloatingDarkMetadata>",
                     1, L"attrKey != 0"},
         FailureCase{"ValueTextOfTheCoreLibraryPassesUnchanged",
                     "<s377m:Preface><rp210:Version>many</rp210:Version></s377m:Preface>", 8,
-                    L"'many' in rp210:Version is not a decimal number"},
+                    L"'many' in rp210:Version is not a decimal number (0 to 65535)"},
         FailureCase{
             "TimestampWithoutSecond",
             R"(<s377m:Preface><rp210:LastModifiedDate><t:Year xmlns:t="urn:SMPTE:Types:MXF">1</t:Year></rp210:LastModifiedDate></s377m:Preface>)",
@@ -208,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnboundPrefixInDocument", "<undeclared:Preface/>", 33, L""}),
     ReaderTest::CaseName());
 
-TEST(ReaderErrorMapping, UnresolvablePrefixOfAQueryIsADOMExceptionParseError) {
-    // The document element does not declare "types", which the Timestamp reader needs.
+TEST(ReaderErrorMapping, ValueSubElementsAreFoundByNamespaceNotPrefix) {
+    // The document element does not declare "types": the Timestamp's parts are missing.
     const std::string document =
         R"(<s377m:MetadataSets xmlns:s377m="urn:SMPTE:S377M" xmlns:rp210="urn:SMPTE:RP210">)"
         R"(<s377m:Preface><rp210:LastModifiedDate><x/></rp210:LastModifiedDate></s377m:Preface>)"
@@ -220,11 +223,8 @@ TEST(ReaderErrorMapping, UnresolvablePrefixOfAQueryIsADOMExceptionParseError) {
             reinterpret_cast<const std::uint8_t*>(document.data()),
             static_cast<std::uint32_t>(document.size()), partition.get());
         FAIL() << "no exception";
-    } catch (const Exceptions::ParseError& error) {
-        const std::wstring& message = error.message();
-        EXPECT_EQ(message.rfind(L"DOMException:: ", 0), 0u) << Utils::wstringToString(message);
-        EXPECT_EQ(message.substr(message.size() - 4), L"(14)");
-        EXPECT_EQ(error.file(), "XMLUtils/Utils");
+    } catch (const Exceptions::InvalidFormat& error) {
+        EXPECT_EQ(error.message(), L"!secondsValue.empty (): No 'Second' element in XML metadata");
     }
     EXPECT_EQ(partition->size(), 1u); // the Preface, partly read
 }

@@ -60,7 +60,7 @@ TEST(BadInput, EachIsOneLineNamingTheFileAndStatusOne) {
             words.insert(words.end(), {"-o", output});
         const auto run = runTool(words);
         EXPECT_EQ(run.status, 1);
-        EXPECT_THAT(run.err, StartsWith("mxfxml: " + c.input + ": "));
+        EXPECT_THAT(run.err, StartsWith("mxfxml: " + c.input + ":"));
         EXPECT_THAT(run.err, MatchesRegex("[^\n]+\n"));
         EXPECT_THAT(run.err, HasSubstr(c.what));
         EXPECT_EQ(run.out, "");

@@ -84,7 +84,7 @@ TEST_F(ToMxfCommand, LeavesTheTargetAsItWasWhenTheDocumentIsRefused) {
     writeFile(target, "old content");
     const auto run = runTool({"to-mxf", broken, "-o", target});
     EXPECT_EQ(run.status, 1);
-    EXPECT_THAT(run.err, StartsWith("mxfxml: " + broken + ": "));
+    EXPECT_THAT(run.err, StartsWith("mxfxml: " + broken + ":1:"));
     EXPECT_EQ(readFile(target), "old content");
     EXPECT_THAT(folder.entries(), ElementsAre("broken.xml", "document.xml", "target.mxf"));
 }

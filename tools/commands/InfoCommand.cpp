@@ -108,8 +108,7 @@ void printJSON(std::ostream& out, const MXF::PartitionPack& pack,
 int runInfo(const Arguments& arguments) {
     const auto choice = partitionChoiceOf(arguments);
     auto dictionary = commandDictionary(arguments);
-    std::vector<std::uint8_t> buffer;
-    const auto file = openMXFInput(arguments.input(), buffer);
+    const auto file = openMXFInput(arguments.input());
     const auto pack = file.choosePartition(choice);
     HeaderMetadataSummary summary;
     if (pack.headerByteCount > 0)

@@ -4,17 +4,12 @@
 #include "Tessel/MXF/HeaderOnlyFileWriter.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
 #include "Tessel/Metadata/Structural/StructuralMetadataKeys.h"
-#include "Tessel/Utils.h"
-#include "XMLBuilder/XML2Partition.h"
 #include "tools/DictionaryOption.h"
-#include "tools/InputFile.h"
 #include "tools/OutputFile.h"
 #include "tools/ToolErrors.h"
+#include "tools/XMLDocumentInput.h"
 
-#include <cstdint>
-#include <limits>
 #include <string>
-#include <vector>
 
 namespace mxfxml {
 
@@ -22,29 +17,13 @@ namespace {
 
 using namespace Tessel;
 
-// Reads the document at `path` ("-": standard input) into `partition`.
-void readDocument(const std::string& path, Metadata::PartitionMetadata& partition) {
-    if (!isStandardStream(path)) {
-        XML2Partition::getPartitionMetadataFromFile(Utils::stringToWstring(path).c_str(),
-                                                    &partition);
-        return;
-    }
-    const std::vector<std::uint8_t> bytes = readWholeInput(path);
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
-        throw FileError(path, "a document of " + std::to_string(bytes.size()) +
-                                  " bytes is beyond the reader's limit of 4 GiB");
-    static const std::uint8_t noBytes = 0;
-    XML2Partition::getPartitionMetadataFromBuffer(bytes.empty() ? &noBytes : bytes.data(),
-                                                  static_cast<std::uint32_t>(bytes.size()),
-                                                  &partition);
-}
-
 int runToMxf(const Arguments& arguments) {
     const auto outputPath = arguments.value("output");
     if (!outputPath)
         throw UsageError("an output file is required (-o OUTPUT, - for standard output)");
     Metadata::PartitionMetadata partition(commandDictionary(arguments));
-    readDocument(arguments.input(), partition);
+    readXMLDocument(arguments.input(), partition, arguments.flag("lenient"),
+                    arguments.flag("renumber"));
     // A well-formed document of another vocabulary reads into nothing: no header
     // metadata to write.
     if (partition.find(Metadata::Structural::StructuralMetadataKeys::preface()).empty())
@@ -64,14 +43,27 @@ const Command toMxfCommand = {
     "to-mxf",
     "Write the header metadata of an XML document as an MXF file",
     "Reads an XML document of header metadata (as to-xml writes it, with nested or flat "
-    "references) into a new partition, every set with a new InstanceUID, and writes a "
+    "references) into a new partition and writes a "
     "header-only MXF file: header partition pack, primer pack, the sets (the Preface's tree "
     "first) and dark sets, footer partition pack and random index pack. With --klv only the "
     "header metadata is written: primer pack, sets and dark sets. The output file appears "
-    "only once it is complete. A document that holds no Preface set is refused.",
+    "only once it is complete. A document that holds no Preface set is refused. The reading "
+    "is strict: an element or attribute the reader cannot use (an unknown, misplaced or "
+    "repeated property, an unknown set, a second Preface, a reference to a set of the wrong "
+    "kind or to an InstanceUID the document lacks, two sets with one InstanceUID, an unknown "
+    "namespace) is an error naming FILE:LINE:COLUMN, set and property, and nothing is "
+    "written; missing required properties are warnings. The document's InstanceUIDs are "
+    "kept, so two runs give identical files.",
     {
         {"output", 'o', "OUTPUT", "the file to write, - for standard output", false, {}},
         {"klv", '\0', "", "write the bare header metadata KLV instead of an MXF file", false, {}},
+        {"lenient",
+         '\0',
+         "",
+         "report what strict reading refuses as warnings and read on, dropping it",
+         false,
+         {}},
+        {"renumber", '\0', "", "give every set a new InstanceUID", false, {}},
     },
     {{"FILE.xml", "the XML document, - for standard input"}},
     runToMxf,

@@ -79,7 +79,12 @@ int runToXml(const Arguments& arguments) {
     XMLUtils::SerializationOptions layout;
     layout.indent = arguments.flag("indent");
     OutputFile output(arguments.value("output").value_or("-"));
-    XMLUtils::domToStream(*document, output.stream(), encoding, layout);
+    try {
+        XMLUtils::domToStream(*document, output.stream(), encoding, layout);
+    } catch (const Exceptions::BaseException&) {
+        output.throwIfFailed();
+        throw;
+    }
     writeLineEnd(output.stream(), encoding);
     output.commit();
     return 0;

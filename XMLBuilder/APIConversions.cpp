@@ -1,0 +1,207 @@
+// Reading and writing partitions: MXF and XML in, XML, header-only MXF and KLV out,
+// each through the converter's and the core library's own entry points.
+
+#include "Tessel/DataIO/Memory/MemoryDataSink.h"
+#include "Tessel/MXF/HeaderMetadataWriter.h"
+#include "Tessel/MXF/HeaderOnlyFileWriter.h"
+#include "Tessel/MXF/PartitionReader.h"
+#include "Tessel/MXF/ReplacingFile.h"
+#include "Tessel/Metadata/PartitionMetadata.h"
+#include "Tessel/Types/UUID.h"
+#include "Tessel/Utils.h"
+#include "XMLBuilder/API.h"
+#include "XMLBuilder/APIFailure.h"
+#include "XMLBuilder/Partition2XML.h"
+#include "XMLBuilder/XML2Partition.h"
+#include "XMLUtils/EncodingType.h"
+#include "XMLUtils/Serialization.h"
+
+#include <xercesc/dom/DOMNode.hpp>
+
+#include <cstdint>
+#include <istream>
+#include <iterator>
+#include <limits>
+#include <ostream>
+#include <sstream>
+
+namespace Tessel::API {
+
+namespace {
+
+const char* const bytesName = "<bytes>";
+const char* const streamName = "<stream>";
+
+MXF::DictionaryPointer dictionaryOf(const DictionaryPointer& chosen) {
+    return chosen ? chosen : defaultDictionary();
+}
+
+std::vector<std::uint8_t> wholeStream(std::istream& stream) {
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
+                                    std::istreambuf_iterator<char>());
+    if (stream.bad())
+        throw Error("cannot read the stream", fileCalled(streamName));
+    return bytes;
+}
+
+Partition partitionOf(MXF::ReadPartition read) {
+    return Partition(std::move(read.metadata), std::move(read.partitionPack));
+}
+
+Partition readMXFBytes(ByteView bytes, const MXFReadOptions& options, const char* name) {
+    return atPlace(fileCalled(name), [&] {
+        return partitionOf(MXF::readPartitionMetadataFromBuffer(
+            bytes.data, bytes.size, options.partition, dictionaryOf(options.dictionary)));
+    });
+}
+
+XMLUtils::EncodingType encodingOf(Encoding encoding) {
+    return encoding == Encoding::UTF16 ? XMLUtils::EncodingType::UTF16
+                                       : XMLUtils::EncodingType::UTF8;
+}
+
+// Ends the document's last line, in the document's encoding, as the tool does.
+void writeLineEnd(std::ostream& stream, Encoding encoding) {
+    if (encoding == Encoding::UTF16) {
+        constexpr char16_t lineEnd = u'\n';
+        stream.write(reinterpret_cast<const char*>(&lineEnd), sizeof lineEnd);
+    } else {
+        stream.put('\n');
+    }
+}
+
+void writeDocument(const Partition& partition, std::ostream& stream,
+                   const XMLWriteOptions& options) {
+    // The writer only reads the partition; its entry points take it mutable.
+    auto& metadata = const_cast<Metadata::PartitionMetadata&>(partition.model());
+    const Metadata::MetadataSet* start = nullptr;
+    if (options.start) {
+        start = metadata.findByInstanceUID(Types::UUID(options.start->bytes));
+        if (!start)
+            throw Error("no set of the partition has the InstanceUID " + options.start->toString(),
+                        {});
+    }
+    const bool nested = options.references == References::Nested;
+    const std::unique_ptr<xercesc::DOMNode> document =
+        start ? XMLBuilder::partition2XML(&metadata, start, nested, options.structuralOnly)
+              : XMLBuilder::partition2XML(&metadata, nested, options.structuralOnly);
+    if (!document)
+        throw Error("the header metadata has no Preface set", {});
+    XMLUtils::SerializationOptions layout;
+    layout.indent = options.indent;
+    XMLUtils::domToStream(*document, stream, encodingOf(options.encoding), layout);
+    writeLineEnd(stream, options.encoding);
+}
+
+void requireAvailable(const XMLReadOptions& options) {
+    if (options.strictness == Strictness::Strict)
+        throw Error("strict reading is not available in this version: read leniently", {});
+    if (options.instanceUIDs == InstanceUIDs::Keep)
+        throw Error("keeping InstanceUIDs is not available in this version: renumber them", {});
+}
+
+Partition readXMLBytes(ByteView document, const XMLReadOptions& options, const char* name) {
+    const Place place = fileCalled(name);
+    requireAvailable(options);
+    if (document.size > std::numeric_limits<std::uint32_t>::max())
+        throw Error("a document of " + std::to_string(document.size) +
+                        " bytes is beyond the reader's limit of 4 GiB",
+                    place);
+    Partition partition(dictionaryOf(options.dictionary).shared());
+    static const std::uint8_t noBytes = 0;
+    atPlace(place, [&] {
+        XML2Partition::getPartitionMetadataFromBuffer(document.size == 0 ? &noBytes : document.data,
+                                                      static_cast<std::uint32_t>(document.size),
+                                                      &partition.model());
+    });
+    return partition;
+}
+
+template <typename Write>
+void writeReplacing(const std::string& path, Write&& write) {
+    atPlace(fileCalled(path), [&] {
+        MXF::ReplacingFile file(path);
+        write(file);
+        file.commit();
+    });
+}
+
+} // namespace
+
+Partition readMXFFile(const std::string& path, const MXFReadOptions& options) {
+    return atPlace(fileCalled(path), [&] {
+        return partitionOf(MXF::readPartitionMetadataFromFile(path, options.partition,
+                                                              dictionaryOf(options.dictionary)));
+    });
+}
+
+Partition readMXF(ByteView bytes, const MXFReadOptions& options) {
+    return readMXFBytes(bytes, options, bytesName);
+}
+
+Partition readMXF(std::istream& stream, const MXFReadOptions& options) {
+    return readMXFBytes(wholeStream(stream), options, streamName);
+}
+
+std::string toXML(const Partition& partition, const XMLWriteOptions& options) {
+    std::ostringstream text;
+    atPlace({}, [&] { writeDocument(partition, text, options); });
+    return std::move(text).str();
+}
+
+void writeXML(const Partition& partition, std::ostream& stream, const XMLWriteOptions& options) {
+    atPlace(fileCalled(streamName), [&] { writeDocument(partition, stream, options); });
+    if (!stream)
+        throw Error("cannot write the stream", fileCalled(streamName));
+}
+
+void writeXMLFile(const Partition& partition, const std::string& path,
+                  const XMLWriteOptions& options) {
+    const std::string text = toXML(partition, options);
+    writeReplacing(path, [&](DataIO::DataSink& sink) {
+        sink.write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    });
+}
+
+Partition readXMLFile(const std::string& path, const XMLReadOptions& options) {
+    const Place place = fileCalled(path);
+    atPlace(place, [&] { requireAvailable(options); });
+    Partition partition(dictionaryOf(options.dictionary).shared());
+    atPlace(place, [&] {
+        XML2Partition::getPartitionMetadataFromFile(Utils::stringToWstring(path).c_str(),
+                                                    &partition.model());
+    });
+    return partition;
+}
+
+Partition readXML(ByteView document, const XMLReadOptions& options) {
+    return readXMLBytes(document, options, bytesName);
+}
+
+Partition readXML(std::istream& stream, const XMLReadOptions& options) {
+    return readXMLBytes(wholeStream(stream), options, streamName);
+}
+
+void writeHeaderOnlyFile(Partition& partition, const std::string& path) {
+    atPlace(fileCalled(path), [&] { MXF::writeHeaderOnlyFile(path, partition.model()); });
+}
+
+Bytes headerOnlyFile(Partition& partition) {
+    return atPlace({}, [&] {
+        DataIO::Memory::MemoryDataSink sink(0, DataIO::Memory::MemoryDataSink::Growth::Grow);
+        MXF::writeHeaderOnlyFile(sink, partition.model());
+        return sink.release();
+    });
+}
+
+void writeHeaderMetadataKLVFile(Partition& partition, const std::string& path) {
+    writeReplacing(path, [&](DataIO::DataSink& sink) {
+        MXF::writeHeaderMetadataKLV(sink, partition.model());
+    });
+}
+
+Bytes headerMetadataKLV(Partition& partition) {
+    return atPlace({}, [&] { return MXF::headerMetadataKLV(partition.model()); });
+}
+
+} // namespace Tessel::API

@@ -1,0 +1,36 @@
+#pragma once
+
+// How the API turns what the libraries below it raise into API::Error.
+
+#include "XMLBuilder/API.h"
+
+#include <string>
+#include <utility>
+
+namespace Tessel::API {
+
+// Rethrows the exception being handled as Error at `place`: an Error as it is (its
+// place completed by `place`), the core library's exceptions, Xerces-C's DOM
+// exceptions and the standard library's with their message. A parser's "line L,
+// column C" in the message becomes the place's line and column. std::bad_alloc passes
+// unchanged. Call only inside a catch handler.
+[[noreturn]] void rethrowAsError(const Place& place);
+
+// Runs `work`, turning its failures into Error at `place`.
+template <typename Work>
+auto atPlace(const Place& place, Work&& work) -> decltype(work()) {
+    try {
+        return std::forward<Work>(work)();
+    } catch (...) {
+        rethrowAsError(place);
+    }
+}
+
+// The place of a file (or of "<bytes>", "<stream>") alone.
+inline Place fileCalled(std::string name) {
+    Place place;
+    place.file = std::move(name);
+    return place;
+}
+
+} // namespace Tessel::API

@@ -1,0 +1,268 @@
+#include "XMLBuilder/ReadContext.h"
+
+#include "Tessel/Exceptions.h"
+#include "Tessel/MetaMetadata/Dictionary.h"
+#include "Tessel/MetaMetadata/MetaElement.h"
+#include "Tessel/MetaMetadata/MetaMetadataSet.h"
+#include "Tessel/MetaMetadata/PropertyNames.h"
+#include "Tessel/Metadata/PartitionDictionary.h"
+#include "Tessel/Metadata/PartitionMetadata.h"
+#include "Tessel/Types/DottedHexadecimal.h"
+#include "XMLBuilder/XMLBuilderUtils.h"
+#include "XMLUtils/UnicodeString.h"
+
+namespace Tessel::XMLBuilder {
+
+namespace {
+
+using MetaMetadata::PropertyNames::XMLNamespaceURI;
+using MetaMetadata::PropertyNames::XMLTagName;
+
+constexpr std::size_t parentChainLimit = 64;
+
+std::wstring nameKey(const std::wstring& namespaceURI, const std::wstring& localName) {
+    return namespaceURI + L'\n' + localName;
+}
+
+std::wstring localPart(const std::wstring& prefixedName) {
+    const std::size_t colon = prefixedName.find(L':');
+    return colon == std::wstring::npos ? prefixedName : prefixedName.substr(colon + 1);
+}
+
+// The namespaces a document of the format uses beside the dictionary's.
+bool isFormatNamespace(const std::wstring& namespaceURI) {
+    return namespaceURI == GROUPSNAMESPACEURI || namespaceURI == TYPESNAMESPACEURI ||
+           namespaceURI == S422MTYPESNAMESPACEURI || namespaceURI == L"urn:SMPTE:S377M";
+}
+
+} // namespace
+
+ReadContext::ReadContext(const ReadTree& tree, Metadata::PartitionMetadata& partition,
+                         const XML2Partition::ReaderOptions& options, std::wstring documentName,
+                         bool classic)
+    : tree_(tree), partition_(partition),
+      dictionary_(*partition.partitionDictionary().dictionary()), options_(options),
+      documentName_(std::move(documentName)), classic_(classic), uids_(options.keepInstanceUIDs),
+      nodeUsed_(tree.nodeCount(), false), attributeUsed_(tree.attributeCount(), false) {
+    for (auto entry = dictionary_.metaMetadataSetBegin(); entry != dictionary_.metaMetadataSetEnd();
+         ++entry) {
+        const MetaMetadata::MetaMetadataSet& set = **entry;
+        setsByName_.emplace(nameKey(set.property(XMLNamespaceURI), set.property(XMLTagName)), &set);
+        setsByLocalName_.emplace(set.property(XMLTagName), &set);
+    }
+}
+
+bool ReadContext::is(NodeId node, std::u16string_view namespaceURI,
+                     std::u16string_view localName) const {
+    const ReadTree::Name& name = tree_.nameOfNode(node);
+    return name.localName == localName && name.namespaceURI == namespaceURI;
+}
+
+std::wstring ReadContext::wide(std::u16string_view text) const {
+    return XMLUtils::utf16ToUtf32(text);
+}
+
+std::wstring ReadContext::text(NodeId node) const {
+    return wide(tree_.text(node));
+}
+
+std::wstring ReadContext::qualifiedName(NodeId node) const {
+    return wide(tree_.nameOfNode(node).qualifiedName);
+}
+
+const MetaMetadata::MetaMetadataSet* ReadContext::setEntry(NodeId node) {
+    const ReadTree::NameId name = tree_.nameOf(node);
+    if (name >= nameLooked_.size()) {
+        nameLooked_.resize(name + 1, false);
+        setOfName_.resize(name + 1, nullptr);
+        elementOfName_.resize(name + 1, nullptr);
+    }
+    if (!nameLooked_[name]) {
+        nameLooked_[name] = true;
+        const ReadTree::Name& parts = tree_.name(name);
+        const std::wstring namespaceURI = wide(parts.namespaceURI);
+        const std::wstring localName = wide(parts.localName);
+        const auto set = setsByName_.find(nameKey(namespaceURI, localName));
+        setOfName_[name] = set != setsByName_.end() ? set->second : nullptr;
+        elementOfName_[name] = dictionary_.findMetaElementByName(namespaceURI, localName).get();
+    }
+    return setOfName_[name];
+}
+
+const MetaMetadata::MetaMetadataSet* ReadContext::setEntryByLocalName(NodeId node) {
+    const auto set = setsByLocalName_.find(wide(tree_.nameOfNode(node).localName));
+    return set != setsByLocalName_.end() ? set->second : nullptr;
+}
+
+const MetaMetadata::MetaElement* ReadContext::elementEntry(NodeId node) {
+    setEntry(node);
+    return elementOfName_[tree_.nameOf(node)];
+}
+
+const MetaMetadata::MetaMetadataSet* ReadContext::setNamed(const std::wstring& prefixedName) const {
+    if (prefixedName.empty())
+        return nullptr;
+    const auto set = setsByLocalName_.find(localPart(prefixedName));
+    return set != setsByLocalName_.end() ? set->second : nullptr;
+}
+
+bool ReadContext::isKindOf(const MetaMetadata::MetaMetadataSet& set,
+                           const MetaMetadata::MetaMetadataSet& kind) const {
+    const MetaMetadata::MetaMetadataSet* link = &set;
+    for (std::size_t step = 0; link != nullptr && step < parentChainLimit; ++step) {
+        if (link == &kind)
+            return true;
+        link = setNamed(link->property(L"Parent"));
+    }
+    return false;
+}
+
+std::wstring ReadContext::where() const {
+    std::wstring context;
+    if (currentSet_ != ReadTree::none) {
+        context = L"in " + qualifiedName(currentSet_);
+        if (const ReadTree::Attribute* uid =
+                tree_.findAttribute(currentSet_, u"urn:SMPTE:RP210", u"InstanceUID"))
+            context += L" InstanceUID " + wide(tree_.textOf(uid->value));
+    }
+    if (currentProperty_ != ReadTree::none)
+        context += (context.empty() ? L"" : L", ") + std::wstring(L"property ") +
+                   qualifiedName(currentProperty_);
+    return context.empty() ? context : L" (" + context + L")";
+}
+
+XML2Partition::ReaderIssue ReadContext::issueAt(NodeId node, const std::wstring& what) const {
+    return XML2Partition::ReaderIssue{documentName_, tree_.line(node), tree_.column(node),
+                                      what + where()};
+}
+
+void ReadContext::report(NodeId node, const std::wstring& what, bool error) {
+    use(node);
+    if (error)
+        throw XML2Partition::DocumentError(issueAt(node, what));
+    if (options_.warning)
+        options_.warning(issueAt(node, what));
+}
+
+void ReadContext::problem(NodeId node, const std::wstring& what) {
+    report(node, what, options_.strict);
+}
+
+void ReadContext::warning(NodeId node, const std::wstring& what) {
+    report(node, what, false);
+}
+
+void ReadContext::fail(NodeId node, const std::wstring& what) const {
+    throw XML2Partition::DocumentError(issueAt(node, what));
+}
+
+void ReadContext::rethrowAt(NodeId node) const {
+    try {
+        throw;
+    } catch (const XML2Partition::DocumentError&) {
+        throw;
+    } catch (const Exceptions::BaseException& exception) {
+        if (classic_)
+            throw;
+        fail(node, exception.message());
+    }
+}
+
+ReadContext::SetScope::SetScope(ReadContext& context, NodeId node)
+    : context_(context), previousSet_(context.currentSet_),
+      previousProperty_(context.currentProperty_) {
+    context.currentSet_ = node;
+    context.currentProperty_ = ReadTree::none;
+}
+
+ReadContext::SetScope::~SetScope() {
+    context_.currentSet_ = previousSet_;
+    context_.currentProperty_ = previousProperty_;
+}
+
+ReadContext::PropertyScope::PropertyScope(ReadContext& context, NodeId node)
+    : context_(context), previous_(context.currentProperty_) {
+    context.currentProperty_ = node;
+}
+
+ReadContext::PropertyScope::~PropertyScope() {
+    context_.currentProperty_ = previous_;
+}
+
+void ReadContext::registerSet(NodeId node, const MetaMetadata::MetaMetadataSet& set,
+                              const Types::UUID& documentUID) {
+    const auto [entry, added] = sets_.try_emplace(documentUID.bytes(), Registered{node, &set});
+    if (!added)
+        problem(node, L"a second set with InstanceUID " +
+                          documentUID.toString(Types::DottedHexadecimal) + L" (the first at line " +
+                          std::to_wstring(tree_.line(entry->second.node)) + L")");
+}
+
+void ReadContext::expectTarget(NodeId node, const MetaMetadata::MetaElement& property,
+                               const Types::UUID& documentUID, bool dangling) {
+    if (!dangling)
+        expected_.push_back(Expected{node, currentSet_, currentProperty_, &property, documentUID});
+}
+
+void ReadContext::checkKind(NodeId node, const MetaMetadata::MetaMetadataSet& set,
+                            const MetaMetadata::MetaElement& property) {
+    const MetaMetadata::MetaMetadataSet* kind = setNamed(property.property(L"ReferencedSet"));
+    if (kind != nullptr && !isKindOf(set, *kind))
+        problem(node, L"a reference to a " + set.property(XMLTagName) + L" set where " +
+                          property.property(XMLTagName) + L" refers to a " +
+                          kind->property(XMLTagName));
+}
+
+void ReadContext::finish() {
+    if (classic_)
+        return;
+    for (const Expected& expected : expected_) {
+        currentSet_ = expected.set;
+        currentProperty_ = expected.property;
+        const auto target = sets_.find(expected.target.bytes());
+        if (target == sets_.end())
+            problem(expected.node, L"a reference to InstanceUID " +
+                                       expected.target.toString(Types::DottedHexadecimal) +
+                                       L", which no set of the document carries");
+        else
+            checkKind(expected.node, *target->second.set, *expected.element);
+    }
+    currentSet_ = currentProperty_ = ReadTree::none;
+    sweep();
+}
+
+void ReadContext::sweep() {
+    // Whatever the read did not use, in document order; the set around it named.
+    std::vector<NodeId> setAbove(tree_.nodeCount(), ReadTree::none);
+    for (NodeId node = 0; node < tree_.nodeCount(); ++node) {
+        const NodeId parent = tree_.parent(node);
+        if (parent != ReadTree::none)
+            setAbove[node] = tree_.findAttribute(parent, u"urn:SMPTE:RP210", u"InstanceUID") ||
+                                     setAbove[parent] == ReadTree::none
+                                 ? (setEntry(parent) != nullptr ? parent : setAbove[parent])
+                                 : setAbove[parent];
+        currentSet_ = setAbove[node];
+        const std::wstring namespaceURI = wide(tree_.nameOfNode(node).namespaceURI);
+        const bool knownNamespace =
+            isFormatNamespace(namespaceURI) || !dictionary_.prefix(namespaceURI).empty();
+        if (!nodeUsed_[node]) {
+            if (!knownNamespace)
+                problem(node, L"element " + qualifiedName(node) + L" of unknown namespace \"" +
+                                  namespaceURI + L"\"");
+            else
+                problem(node, L"element " + qualifiedName(node) + L" is not used by the reader");
+        } else if (tree_.hasText(node) && tree_.firstChild(node) != ReadTree::none) {
+            problem(node, L"text beside the child elements of " + qualifiedName(node));
+        }
+        for (const ReadTree::Attribute* attribute = tree_.attributesBegin(node);
+             attribute != tree_.attributesEnd(node); ++attribute)
+            if (!attributeUsed_[tree_.attributeIndex(*attribute)]) {
+                attributeUsed_[tree_.attributeIndex(*attribute)] = true;
+                problem(node, L"attribute " + wide(tree_.name(attribute->name).qualifiedName) +
+                                  L" of " + qualifiedName(node) + L" is not used by the reader");
+            }
+    }
+    currentSet_ = ReadTree::none;
+}
+
+} // namespace Tessel::XMLBuilder

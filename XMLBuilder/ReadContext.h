@@ -1,0 +1,175 @@
+#pragma once
+
+// The shared state of one read of a document: the tree read from, the partition
+// filled, the InstanceUIDs, the dictionary look-ups by namespace URI and local name,
+// and the reporting of what the document says that the read cannot keep (with the
+// element's place, and the set and property being read).
+
+#include "XMLBuilder/InstanceUIDRegistry.h"
+#include "XMLBuilder/ReadTree.h"
+#include "XMLBuilder/ReaderOptions.h"
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Tessel::MetaMetadata {
+class Dictionary;
+class MetaElement;
+class MetaMetadataSet;
+} // namespace Tessel::MetaMetadata
+
+namespace Tessel::Metadata {
+class PartitionMetadata;
+}
+
+namespace Tessel::XMLBuilder {
+
+class ReadContext {
+public:
+    using NodeId = ReadTree::NodeId;
+
+    // `classic`: the fixed behaviour of the classic entry points (lenient, silent, the
+    // core library's exceptions passed on as they are, without a place).
+    ReadContext(const ReadTree& tree, Metadata::PartitionMetadata& partition,
+                const XML2Partition::ReaderOptions& options, std::wstring documentName,
+                bool classic);
+
+    const ReadTree& tree() const noexcept { return tree_; }
+    Metadata::PartitionMetadata& partition() const noexcept { return partition_; }
+    const MetaMetadata::Dictionary& dictionary() const noexcept { return dictionary_; }
+    InstanceUIDRegistry& instanceUIDs() noexcept { return uids_; }
+    bool strict() const noexcept { return options_.strict; }
+    bool classic() const noexcept { return classic_; }
+
+    // Whether the element is `namespaceURI`:`localName`.
+    bool is(NodeId node, std::u16string_view namespaceURI, std::u16string_view localName) const;
+    // The element's character data as a wide string.
+    std::wstring text(NodeId node) const;
+    std::wstring wide(std::u16string_view text) const;
+    std::wstring qualifiedName(NodeId node) const;
+
+    // The set entry the element names (namespace URI and local name); null when none.
+    const MetaMetadata::MetaMetadataSet* setEntry(NodeId node);
+    // The first set entry whose tag name is the element's local name, in whatever
+    // namespace; null when none.
+    const MetaMetadata::MetaMetadataSet* setEntryByLocalName(NodeId node);
+    // The dictionary element the element names; null when none.
+    const MetaMetadata::MetaElement* elementEntry(NodeId node);
+    // Whether `set` is `kind` or derives from it (its chain of "Parent" entries).
+    bool isKindOf(const MetaMetadata::MetaMetadataSet& set,
+                  const MetaMetadata::MetaMetadataSet& kind) const;
+    // The set entry named by a "prefix:Name" property text; null when none.
+    const MetaMetadata::MetaMetadataSet* setNamed(const std::wstring& prefixedName) const;
+
+    // Marks what the read used, so the closing sweep reports only the rest.
+    void use(NodeId node) { nodeUsed_[node] = true; }
+    void use(const ReadTree::Attribute& attribute) {
+        attributeUsed_[tree_.attributeIndex(attribute)] = true;
+    }
+
+    // Something the read cannot keep: strict, DocumentError; lenient, a warning. The
+    // element counts as used (reported once).
+    void problem(NodeId node, const std::wstring& what);
+    void warning(NodeId node, const std::wstring& what);
+    // Refuses the document at `node`: DocumentError, or in a classic read `classic`.
+    template <typename ClassicFailure>
+    [[noreturn]] void refuse(NodeId node, const std::wstring& what, const ClassicFailure& classic) {
+        if (classic_)
+            classic();
+        fail(node, what);
+    }
+    [[noreturn]] void fail(NodeId node, const std::wstring& what) const;
+    // Called in a handler of a core library exception raised while reading `node`:
+    // rethrows it unchanged in a classic read (and DocumentErrors always), else as a
+    // DocumentError with its message, the place, the set and the property.
+    [[noreturn]] void rethrowAt(NodeId node) const;
+
+    // The set and property being read, for messages.
+    class SetScope {
+    public:
+        SetScope(ReadContext& context, NodeId node);
+        ~SetScope();
+        SetScope(const SetScope&) = delete;
+        SetScope& operator=(const SetScope&) = delete;
+
+    private:
+        ReadContext& context_;
+        NodeId previousSet_;
+        NodeId previousProperty_;
+    };
+    class PropertyScope {
+    public:
+        PropertyScope(ReadContext& context, NodeId node);
+        ~PropertyScope();
+        PropertyScope(const PropertyScope&) = delete;
+        PropertyScope& operator=(const PropertyScope&) = delete;
+
+    private:
+        ReadContext& context_;
+        NodeId previous_;
+    };
+
+    // Records the document InstanceUID of a set read (`node`, of entry `set`): a
+    // second set with the same one is a problem.
+    void registerSet(NodeId node, const MetaMetadata::MetaMetadataSet& set,
+                     const Types::UUID& documentUID);
+    // Records a reference element, to check once every set is read that the document
+    // holds its target (unless it is written as dangling) and that the target is of
+    // the kind `property` refers to.
+    void expectTarget(NodeId node, const MetaMetadata::MetaElement& property,
+                      const Types::UUID& documentUID, bool dangling);
+    // Checks the kind of a set element met inside a reference property.
+    void checkKind(NodeId node, const MetaMetadata::MetaMetadataSet& set,
+                   const MetaMetadata::MetaElement& property);
+
+    // Counts a Preface read; true for the first one.
+    bool firstPreface() noexcept { return ++prefaces_ == 1; }
+
+    // After the read: checks the recorded references, then (strict or with a warning
+    // receiver) reports every element and attribute the read did not use.
+    void finish();
+
+private:
+    struct Expected {
+        NodeId node;
+        NodeId set;
+        NodeId property;
+        const MetaMetadata::MetaElement* element;
+        Types::UUID target;
+    };
+    struct Registered {
+        NodeId node;
+        const MetaMetadata::MetaMetadataSet* set;
+    };
+
+    std::wstring where() const;
+    XML2Partition::ReaderIssue issueAt(NodeId node, const std::wstring& what) const;
+    void report(NodeId node, const std::wstring& what, bool error);
+    void sweep();
+
+    const ReadTree& tree_;
+    Metadata::PartitionMetadata& partition_;
+    const MetaMetadata::Dictionary& dictionary_;
+    const XML2Partition::ReaderOptions& options_;
+    std::wstring documentName_;
+    bool classic_;
+    InstanceUIDRegistry uids_;
+    std::vector<bool> nodeUsed_;
+    std::vector<bool> attributeUsed_;
+    std::map<std::wstring, const MetaMetadata::MetaMetadataSet*> setsByName_;
+    std::map<std::wstring, const MetaMetadata::MetaMetadataSet*> setsByLocalName_;
+    std::vector<const MetaMetadata::MetaMetadataSet*> setOfName_;
+    std::vector<const MetaMetadata::MetaElement*> elementOfName_;
+    std::vector<bool> nameLooked_;
+    std::unordered_map<Types::UUID::Bytes, Registered, Metadata::InstanceUIDIndex::Hash> sets_;
+    std::vector<Expected> expected_;
+    std::size_t prefaces_ = 0;
+    NodeId currentSet_ = ReadTree::none;
+    NodeId currentProperty_ = ReadTree::none;
+};
+
+} // namespace Tessel::XMLBuilder

@@ -1,0 +1,46 @@
+#include "tools/XMLDocumentInput.h"
+
+#include "Tessel/Utils.h"
+#include "XMLBuilder/XML2Partition.h"
+#include "tools/InputFile.h"
+#include "tools/ToolErrors.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace mxfxml {
+
+namespace {
+
+using namespace Tessel;
+
+// The place of an issue as the user named the document: "FILE:LINE:COLUMN".
+std::string placeOf(const XML2Partition::ReaderIssue& issue) {
+    std::string place = Utils::wstringToString(issue.document);
+    if (issue.line != 0)
+        place += ":" + std::to_string(issue.line) + ":" + std::to_string(issue.column);
+    return place;
+}
+
+} // namespace
+
+void readXMLDocument(const std::string& path, Metadata::PartitionMetadata& partition, bool lenient,
+                     bool renumber) {
+    XML2Partition::ReaderOptions options;
+    options.strict = !lenient;
+    options.keepInstanceUIDs = !renumber;
+    options.warning = [](const XML2Partition::ReaderIssue& issue) {
+        std::cerr << "mxfxml: " << placeOf(issue)
+                  << ": warning: " << Utils::wstringToString(issue.what) << "\n";
+    };
+    try {
+        if (isStandardStream(path))
+            XML2Partition::readPartitionMetadataFromStream(stdin, L"-", partition, options);
+        else
+            XML2Partition::readPartitionMetadataFromFile(path, partition, options);
+    } catch (const XML2Partition::DocumentError& error) {
+        throw FileError(placeOf(error.issue()), Utils::wstringToString(error.issue().what));
+    }
+}
+
+} // namespace mxfxml
