@@ -69,7 +69,9 @@ TEST(ManyInputs, ToXmlWritesEveryDocumentIntoTheFolderAsAloneAndReportsWithVerbo
     for (const std::string& sample : samples) {
         const std::string document = output + "/" + stem(sample) + ".xml";
         EXPECT_EQ(readFile(document), runTool({"to-xml", sample}).out) << sample;
-        EXPECT_THAT(run.err, HasSubstr("mxfxml: " + sample + ": wrote " + document + " in "));
+        std::string report = "mxfxml: " + sample;
+        report.append(": wrote ").append(document).append(" in ");
+        EXPECT_THAT(run.err, HasSubstr(report));
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(output),
                             std::filesystem::directory_iterator()),
