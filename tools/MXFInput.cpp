@@ -1,11 +1,11 @@
 #include "tools/MXFInput.h"
 
 #include "Tessel/Exceptions.h"
+#include "tools/Diagnostics.h"
 #include "tools/DictionaryOption.h"
 #include "tools/InputFile.h"
 #include "tools/ToolErrors.h"
 
-#include <iostream>
 #include <system_error>
 #include <unistd.h>
 
@@ -52,10 +52,10 @@ Tessel::MXF::ReadPartition readInputPartition(const Arguments& arguments) {
     const auto file = openMXFInput(arguments.input());
     auto read = Tessel::MXF::readPartitionMetadata(file, choice, std::move(dictionary));
     if (read.report.zeroPaddingBytes > 0)
-        std::cerr << "mxfxml: " << arguments.input() << ": warning: skipped "
-                  << read.report.zeroPaddingBytes
-                  << " zero bytes of padding in the header metadata (the first at offset "
-                  << read.report.firstZeroPaddingOffset << ")\n";
+        warning(arguments.input(),
+                "skipped " + std::to_string(read.report.zeroPaddingBytes) +
+                    " zero bytes of padding in the header metadata (the first at offset " +
+                    std::to_string(read.report.firstZeroPaddingOffset) + ")");
     return read;
 }
 

@@ -2,11 +2,11 @@
 
 #include "Tessel/Utils.h"
 #include "XMLBuilder/XML2Partition.h"
+#include "tools/Diagnostics.h"
 #include "tools/InputFile.h"
 #include "tools/ToolErrors.h"
 
 #include <cstdio>
-#include <iostream>
 
 namespace mxfxml {
 
@@ -30,8 +30,7 @@ void readXMLDocument(const std::string& path, Metadata::PartitionMetadata& parti
     options.strict = !lenient;
     options.keepInstanceUIDs = !renumber;
     options.warning = [](const XML2Partition::ReaderIssue& issue) {
-        std::cerr << "mxfxml: " << placeOf(issue)
-                  << ": warning: " << Utils::wstringToString(issue.what) << "\n";
+        warning(placeOf(issue), Utils::wstringToString(issue.what));
     };
     try {
         if (isStandardStream(path))

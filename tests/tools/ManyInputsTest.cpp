@@ -125,5 +125,21 @@ TEST(ManyInputs, VerboseReportsASingleInputAndQuietChangesNoOutput) {
     EXPECT_THAT(verbose.err, MatchesRegex("mxfxml: " + sample + ": done in [0-9]+ ms\n"));
 }
 
+TEST(ManyInputs, QuietSilencesTheWarningsOfAnyCommand) {
+    ScratchFolder folder;
+    const std::string document = folder.path("preface.xml");
+    writeFile(document, "<s377m:MetadataSets xmlns:s377m=\"urn:SMPTE:S377M\"><s377m:Preface/>"
+                        "</s377m:MetadataSets>\n");
+    const auto warned = runTool({"to-mxf", document, "-o", folder.path("warned.mxf")});
+    const auto quiet = runTool({"to-mxf", "-q", document, "-o", folder.path("quiet.mxf")});
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_THAT(warned.err, HasSubstr(document + ":1:"));
+    EXPECT_THAT(warned.err, HasSubstr(": warning: required property InstanceUID is missing"));
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(readFile(folder.path("quiet.mxf")).size(),
+              readFile(folder.path("warned.mxf")).size());
+}
+
 } // namespace
 } // namespace mxfxml

@@ -9,6 +9,7 @@
 #include "Tessel/Metadata/PartitionMetadata.h"
 #include "Tessel/Metadata/Structural/StructuralMetadataKeys.h"
 #include "Tessel/Utils.h"
+#include "tools/Diagnostics.h"
 #include "tools/DictionaryOption.h"
 #include "tools/InputFile.h"
 #include "tools/OutputFile.h"
@@ -19,7 +20,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <iostream>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -105,7 +105,7 @@ originalMetadata(const MXF::MXFFile& file, const MXF::DictionaryPointer& diction
 void reportEssenceBoundChanges(const Arguments& arguments, const std::string& document,
                                const std::vector<std::string>& changes) {
     for (const auto& change : changes)
-        std::cerr << "mxfxml: " << document << ": warning: " << change << '\n';
+        warning(document, change);
     if (!changes.empty() && arguments.flag("strict"))
         throw FileError(document,
                         std::to_string(changes.size()) +
