@@ -245,8 +245,9 @@ public:
 
     // Gives `property` the value, converted to the property's type in the dictionary.
     // References take a SetReference (or a Set/ConstSet turned into one) whose target
-    // belongs to this partition, or a UUID; arrays and batches take an Array; any type
-    // takes Bytes as its KLV form. Throws Error (naming the set and property) for a
+    // belongs to this partition, or a UUID; arrays and batches take an Array;
+    // identifiers also take their text; a Rational also takes an Array of its two
+    // numbers, a Timestamp one of its seven; any type takes Bytes as its KLV form. Throws Error (naming the set and property) for a
     // property the set's kind lacks, a value of another form, a number outside the
     // type's range, a text that does not fit the type; the property keeps its value
     // then.
@@ -330,6 +331,10 @@ struct ByteView {
     ByteView(const std::string& text) noexcept : ByteView(std::string_view(text)) {}
 };
 
+// "header", "footer", "best" or a decimal byte offset, as the tool's --partition.
+// Throws Error for any other text.
+TESSEL_API MXF::PartitionChoice partitionChoice(std::string_view text);
+
 struct MXFReadOptions {
     // As the tool's --partition: header (default), footer, best or a byte offset.
     MXF::PartitionChoice partition = MXF::PartitionChoice::header();
@@ -374,8 +379,8 @@ TESSEL_API void writeXMLFile(const Partition& partition, const std::string& path
                              const XMLWriteOptions& options = {});
 
 enum class Strictness {
-    Strict,  // refuse what cannot be kept
-    Lenient, // read what can be read, warn about the rest
+    Strict,  // every element and attribute is used or the document is refused
+    Lenient, // what cannot be used becomes a warning and the read goes on
 };
 enum class InstanceUIDs {
     Keep,     // every set keeps the InstanceUID the document gives it
@@ -383,23 +388,25 @@ enum class InstanceUIDs {
 };
 
 struct Warning {
-    std::string message;
-    Place place;
+    std::string message; // what is wrong, with the set and property it concerns
+    Place place;         // the document, line and column
 };
 
+// The defaults are the tool's: strict, InstanceUIDs kept.
 struct XMLReadOptions {
-    Strictness strictness = Strictness::Lenient;
-    InstanceUIDs instanceUIDs = InstanceUIDs::Renumber;
-    // Called for each warning of a lenient read; none when empty.
+    Strictness strictness = Strictness::Strict;
+    InstanceUIDs instanceUIDs = InstanceUIDs::Keep;
+    // Called for each warning (missing required properties, and in a lenient read
+    // what a strict one refuses), during the read; none when empty.
     std::function<void(const Warning&)> onWarning;
     DictionaryPointer dictionary; // empty: the default dictionary
 };
 
-// A new partition holding the sets of an XML document of the converter's format.
-// Throw Error naming the file (or "<bytes>", "<stream>") with line and column where
-// the parser gives them, and the set and property a value of which is rejected.
-// Strictness::Strict and InstanceUIDs::Keep are refused with Error until the reader
-// offers them.
+// A new partition holding the sets of an XML document of the converter's format, read
+// as it is parsed. Throw Error naming the file (or "<bytes>", "<stream>"), line and
+// column: a file that cannot be read, text that is not well-formed, and what the read
+// cannot keep (in a strict read anything unused; in either a value text of the wrong
+// form), the reason naming the set and property.
 TESSEL_API Partition readXMLFile(const std::string& path, const XMLReadOptions& options = {});
 TESSEL_API Partition readXML(ByteView document, const XMLReadOptions& options = {});
 TESSEL_API Partition readXML(std::istream& stream, const XMLReadOptions& options = {});

@@ -12,6 +12,7 @@
 #include "XMLBuilder/API.h"
 #include "XMLBuilder/APIFailure.h"
 #include "XMLBuilder/Partition2XML.h"
+#include "XMLBuilder/ReaderOptions.h"
 #include "XMLBuilder/XML2Partition.h"
 #include "XMLUtils/EncodingType.h"
 #include "XMLUtils/Serialization.h"
@@ -55,6 +56,15 @@ Partition readMXFBytes(ByteView bytes, const MXFReadOptions& options, const char
     });
 }
 
+Place placeOf(const XML2Partition::ReaderIssue& issue) {
+    Place place = fileCalled(Utils::wstringToString(issue.document));
+    if (issue.line > 0) {
+        place.line = issue.line;
+        place.column = issue.column;
+    }
+    return place;
+}
+
 XMLUtils::EncodingType encodingOf(Encoding encoding) {
     return encoding == Encoding::UTF16 ? XMLUtils::EncodingType::UTF16
                                        : XMLUtils::EncodingType::UTF8;
@@ -93,28 +103,40 @@ void writeDocument(const Partition& partition, std::ostream& stream,
     writeLineEnd(stream, options.encoding);
 }
 
-void requireAvailable(const XMLReadOptions& options) {
-    if (options.strictness == Strictness::Strict)
-        throw Error("strict reading is not available in this version: read leniently", {});
-    if (options.instanceUIDs == InstanceUIDs::Keep)
-        throw Error("keeping InstanceUIDs is not available in this version: renumber them", {});
+XML2Partition::ReaderOptions readerOptions(const XMLReadOptions& options) {
+    XML2Partition::ReaderOptions reader;
+    reader.strict = options.strictness == Strictness::Strict;
+    reader.keepInstanceUIDs = options.instanceUIDs == InstanceUIDs::Keep;
+    if (options.onWarning) {
+        reader.warning = [&options](const XML2Partition::ReaderIssue& issue) {
+            options.onWarning(Warning{Utils::wstringToString(issue.what), placeOf(issue)});
+        };
+    }
+    return reader;
+}
+
+// Reads into a new partition with `read(partition, readerOptions)`; a refusal of the
+// document becomes Error at the place the reader names.
+template <typename Read>
+Partition readDocument(const XMLReadOptions& options, const Place& place, Read&& read) {
+    Partition partition(dictionaryOf(options.dictionary).shared());
+    const XML2Partition::ReaderOptions reader = readerOptions(options);
+    try {
+        atPlace(place, [&] { read(partition.model(), reader); });
+    } catch (const XML2Partition::DocumentError& error) {
+        throw Error(Utils::wstringToString(error.issue().what), placeOf(error.issue()));
+    }
+    return partition;
 }
 
 Partition readXMLBytes(ByteView document, const XMLReadOptions& options, const char* name) {
-    const Place place = fileCalled(name);
-    requireAvailable(options);
-    if (document.size > std::numeric_limits<std::uint32_t>::max())
-        throw Error("a document of " + std::to_string(document.size) +
-                        " bytes is beyond the reader's limit of 4 GiB",
-                    place);
-    Partition partition(dictionaryOf(options.dictionary).shared());
-    static const std::uint8_t noBytes = 0;
-    atPlace(place, [&] {
-        XML2Partition::getPartitionMetadataFromBuffer(document.size == 0 ? &noBytes : document.data,
-                                                      static_cast<std::uint32_t>(document.size),
-                                                      &partition.model());
-    });
-    return partition;
+    return readDocument(options, fileCalled(name),
+                        [&](Metadata::PartitionMetadata& partition,
+                            const XML2Partition::ReaderOptions& reader) {
+                            XML2Partition::readPartitionMetadataFromBuffer(
+                                document.data, document.size, Utils::stringToWstring(name),
+                                partition, reader);
+                        });
 }
 
 template <typename Write>
@@ -127,6 +149,10 @@ void writeReplacing(const std::string& path, Write&& write) {
 }
 
 } // namespace
+
+MXF::PartitionChoice partitionChoice(std::string_view text) {
+    return atPlace({}, [&] { return MXF::PartitionChoice::parse(text); });
+}
 
 Partition readMXFFile(const std::string& path, const MXFReadOptions& options) {
     return atPlace(fileCalled(path), [&] {
@@ -164,14 +190,11 @@ void writeXMLFile(const Partition& partition, const std::string& path,
 }
 
 Partition readXMLFile(const std::string& path, const XMLReadOptions& options) {
-    const Place place = fileCalled(path);
-    atPlace(place, [&] { requireAvailable(options); });
-    Partition partition(dictionaryOf(options.dictionary).shared());
-    atPlace(place, [&] {
-        XML2Partition::getPartitionMetadataFromFile(Utils::stringToWstring(path).c_str(),
-                                                    &partition.model());
-    });
-    return partition;
+    return readDocument(options, fileCalled(path),
+                        [&](Metadata::PartitionMetadata& partition,
+                            const XML2Partition::ReaderOptions& reader) {
+                            XML2Partition::readPartitionMetadataFromFile(path, partition, reader);
+                        });
 }
 
 Partition readXML(ByteView document, const XMLReadOptions& options) {

@@ -61,9 +61,7 @@ std::string diagnostic(const XMLCh* message) {
     } catch (const Exceptions::BaseException& error) {
         throw Error(error.what(), withParserPosition(place, error.what()));
     } catch (const xercesc::DOMException& error) {
-        throw Error("the XML document cannot hold this: " +
-                        diagnostic(error.getMessage()),
-                    place);
+        throw Error("the XML document cannot hold this: " + diagnostic(error.getMessage()), place);
     } catch (const xercesc::XMLException& error) {
         throw Error(diagnostic(error.getMessage()), place);
     } catch (const std::exception& error) {

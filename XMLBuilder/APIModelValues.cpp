@@ -15,21 +15,20 @@
 #include "Tessel/Types/Boolean.h"
 #include "Tessel/Types/DataStream.h"
 #include "Tessel/Types/DataValue.h"
-#include "Tessel/Types/J2KCodingStyleDefault.h"
-#include "Tessel/Types/J2KPictureComponent.h"
-#include "Tessel/Types/J2KQuantisationDefault.h"
-#include "Tessel/Types/RGBALayout.h"
-#include "Tessel/Types/Unknown.h"
 #include "Tessel/Types/ISO7String.h"
 #include "Tessel/Types/Int16.h"
 #include "Tessel/Types/Int32.h"
 #include "Tessel/Types/Int64.h"
 #include "Tessel/Types/Int8.h"
+#include "Tessel/Types/J2KCodingStyleDefault.h"
+#include "Tessel/Types/J2KPictureComponent.h"
+#include "Tessel/Types/J2KQuantisationDefault.h"
 #include "Tessel/Types/Length.h"
 #include "Tessel/Types/LocalTag.h"
 #include "Tessel/Types/Orientation.h"
 #include "Tessel/Types/Position.h"
 #include "Tessel/Types/ProductVersion.h"
+#include "Tessel/Types/RGBALayout.h"
 #include "Tessel/Types/Rational.h"
 #include "Tessel/Types/SignalStandard.h"
 #include "Tessel/Types/StrongReference.h"
@@ -44,6 +43,7 @@
 #include "Tessel/Types/UTF16String.h"
 #include "Tessel/Types/UUID.h"
 #include "Tessel/Types/UniversalLabel.h"
+#include "Tessel/Types/Unknown.h"
 #include "Tessel/Types/ValueCodec.h"
 #include "Tessel/Types/VersionType.h"
 #include "Tessel/Types/Visitors/Visitor.h"
@@ -110,7 +110,7 @@ public:
     void visit(const Types::RGBALayout& value) override { result_ = klvBytes(value); }
     void visit(const Types::SignalStandard& value) override { unsignedNumber(value.value()); }
     void visit(const Types::Timestamp& value) override {
-        result_ = Timestamp{value.year(), value.month(),  value.day(),        value.hour(),
+        result_ = Timestamp{value.year(),   value.month(),  value.day(),        value.hour(),
                             value.minute(), value.second(), value.milliSecond()};
     }
     void visit(const Types::UInt16& value) override { unsignedNumber(value.value()); }
@@ -207,23 +207,11 @@ private:
 
 // ---- API to model ----------------------------------------------------------------------
 
-template <typename Number>
-Number signedOf(const Value& value) {
-    return static_cast<Number>(Conversion::signedValue(
-        value, {}, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max()));
-}
-
-template <typename Number>
-Number unsignedOf(const Value& value) {
-    return static_cast<Number>(
-        Conversion::unsignedValue(value, {}, std::numeric_limits<Number>::max()));
-}
-
 std::wstring textOf(const Value& value) {
     return atPlace({}, [&] { return Utils::stringToWstring(valueAs<std::string>(value, {})); });
 }
 
-// The numbers of an array of `count` unsigned numbers of type Number.
+// The numbers of an array of `count` numbers of type Number.
 template <typename Number>
 std::vector<Number> numbersOf(const Value& value, std::size_t count, const char* typeName) {
     const Value::Array& items = Conversion::arrayValue(value, {});
@@ -233,8 +221,19 @@ std::vector<Number> numbersOf(const Value& value, std::size_t count, const char*
                     {});
     std::vector<Number> numbers;
     for (const Value& item : items)
-        numbers.push_back(unsignedOf<Number>(item));
+        numbers.push_back(valueAs<Number>(item, {}));
     return numbers;
+}
+
+// Year, month, day, hour, minute, second and millisecond.
+Timestamp timestampOf(const Value& value) {
+    const auto parts = numbersOf<std::uint16_t>(value, 7, "Timestamp");
+    for (std::size_t i = 1; i < 6; ++i) {
+        if (parts[i] > 0xff)
+            throw Error("a Timestamp's month, day, hour, minute and second are below 256", {});
+    }
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(parts[i]); };
+    return Timestamp{parts[0], byte(1), byte(2), byte(3), byte(4), byte(5), parts[6]};
 }
 
 template <typename Identifier, typename Parsed>
@@ -246,11 +245,12 @@ std::unique_ptr<Types::SimpleDataType> identifierOf(const Value& value) {
         parsed = valueAs<Parsed>(value, {});
     typename Identifier::Bytes bytes{};
     if (parsed.bytes.size() != bytes.size())
-        throw Error("a " + Utils::wstringToString(Types::Identifiers::typeName(
-                               Identifier::staticIdentifier)) +
-                        " has " + std::to_string(bytes.size()) + " bytes, not " +
-                        std::to_string(parsed.bytes.size()),
-                    {});
+        throw Error(
+            "a " +
+                Utils::wstringToString(Types::Identifiers::typeName(Identifier::staticIdentifier)) +
+                " has " + std::to_string(bytes.size()) + " bytes, not " +
+                std::to_string(parsed.bytes.size()),
+            {});
     std::copy(parsed.bytes.begin(), parsed.bytes.end(), bytes.begin());
     return std::make_unique<Identifier>(bytes);
 }
@@ -262,31 +262,31 @@ std::unique_ptr<Types::SimpleDataType> simpleOf(Identifier type, const Value& va
     case Types::Identifiers::Boolean:
         return std::make_unique<Types::Boolean>(valueAs<bool>(value, {}));
     case Types::Identifiers::Int8:
-        return std::make_unique<Types::Int8>(signedOf<std::int8_t>(value));
+        return std::make_unique<Types::Int8>(valueAs<std::int8_t>(value, {}));
     case Types::Identifiers::Int16:
-        return std::make_unique<Types::Int16>(signedOf<std::int16_t>(value));
+        return std::make_unique<Types::Int16>(valueAs<std::int16_t>(value, {}));
     case Types::Identifiers::Int32:
-        return std::make_unique<Types::Int32>(signedOf<std::int32_t>(value));
+        return std::make_unique<Types::Int32>(valueAs<std::int32_t>(value, {}));
     case Types::Identifiers::Int64:
-        return std::make_unique<Types::Int64>(signedOf<std::int64_t>(value));
+        return std::make_unique<Types::Int64>(valueAs<std::int64_t>(value, {}));
     case Types::Identifiers::Length:
-        return std::make_unique<Types::Length>(signedOf<std::int64_t>(value));
+        return std::make_unique<Types::Length>(valueAs<std::int64_t>(value, {}));
     case Types::Identifiers::Position:
-        return std::make_unique<Types::Position>(signedOf<std::int64_t>(value));
+        return std::make_unique<Types::Position>(valueAs<std::int64_t>(value, {}));
     case Types::Identifiers::UInt8:
-        return std::make_unique<Types::UInt8>(unsignedOf<std::uint8_t>(value));
+        return std::make_unique<Types::UInt8>(valueAs<std::uint8_t>(value, {}));
     case Types::Identifiers::UInt16:
-        return std::make_unique<Types::UInt16>(unsignedOf<std::uint16_t>(value));
+        return std::make_unique<Types::UInt16>(valueAs<std::uint16_t>(value, {}));
     case Types::Identifiers::UInt32:
-        return std::make_unique<Types::UInt32>(unsignedOf<std::uint32_t>(value));
+        return std::make_unique<Types::UInt32>(valueAs<std::uint32_t>(value, {}));
     case Types::Identifiers::UInt64:
-        return std::make_unique<Types::UInt64>(unsignedOf<std::uint64_t>(value));
+        return std::make_unique<Types::UInt64>(valueAs<std::uint64_t>(value, {}));
     case Types::Identifiers::Orientation:
-        return std::make_unique<Types::Orientation>(unsignedOf<std::uint8_t>(value));
+        return std::make_unique<Types::Orientation>(valueAs<std::uint8_t>(value, {}));
     case Types::Identifiers::SignalStandard:
-        return std::make_unique<Types::SignalStandard>(unsignedOf<std::uint8_t>(value));
+        return std::make_unique<Types::SignalStandard>(valueAs<std::uint8_t>(value, {}));
     case Types::Identifiers::LocalTag:
-        return std::make_unique<Types::LocalTag>(unsignedOf<std::uint16_t>(value));
+        return std::make_unique<Types::LocalTag>(valueAs<std::uint16_t>(value, {}));
     case Types::Identifiers::ISO7String: {
         std::string bytes;
         for (const wchar_t c : textOf(value)) {
@@ -313,11 +313,16 @@ std::unique_ptr<Types::SimpleDataType> simpleOf(Identifier type, const Value& va
     case Types::Identifiers::UMID64:
         return identifierOf<Types::UMID64, UMID>(value);
     case Types::Identifiers::Rational: {
+        if (value.getIf<Value::Array>()) {
+            const auto parts = numbersOf<std::int32_t>(value, 2, "Rational");
+            return std::make_unique<Types::Rational>(parts[0], parts[1]);
+        }
         const Rational rational = valueAs<Rational>(value, {});
         return std::make_unique<Types::Rational>(rational.numerator, rational.denominator);
     }
     case Types::Identifiers::Timestamp: {
-        const Timestamp t = valueAs<Timestamp>(value, {});
+        const Timestamp t = value.getIf<Value::Array>() ? timestampOf(value)
+                                                         : valueAs<Timestamp>(value, {});
         return atPlace({}, [&] {
             return std::make_unique<Types::Timestamp>(t.year, t.month, t.day, t.hour, t.minute,
                                                       t.second, t.millisecond);
@@ -334,8 +339,7 @@ std::unique_ptr<Types::SimpleDataType> simpleOf(Identifier type, const Value& va
             static_cast<Types::ProductVersion::ReleaseVersion>(numbers[4]));
     }
     default:
-        throw Error(std::string("a ") +
-                        Utils::wstringToString(Types::Identifiers::typeName(type)) +
+        throw Error(std::string("a ") + Utils::wstringToString(Types::Identifiers::typeName(type)) +
                         " value is given as its bytes, not as " + value.kindName(),
                     {});
     }

@@ -66,9 +66,10 @@ DictionaryPointer dictionaryWithFiles(const std::vector<std::string>& files) {
 
 Partition::Partition(DictionaryPointer dictionary)
     : metadata_(atPlace({}, [&] {
-          return std::make_unique<Metadata::PartitionMetadata>(
-              dictionary ? std::move(dictionary) : defaultDictionary());
-      })) {}
+          return std::make_unique<Metadata::PartitionMetadata>(dictionary ? std::move(dictionary)
+                                                                          : defaultDictionary());
+      })) {
+}
 
 Partition::Partition(std::unique_ptr<Metadata::PartitionMetadata> metadata,
                      std::optional<MXF::PartitionPack> pack)

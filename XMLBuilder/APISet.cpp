@@ -32,8 +32,7 @@ Metadata::Element* findElement(const Metadata::MetadataSet& set, std::string_vie
 // The element named `property`; throws Error at `place` when the set has none.
 Metadata::Element& element(const ConstSet& set, std::string_view property) {
     const Place place = set.placeOf(property);
-    Metadata::Element* found =
-        atPlace(place, [&] { return findElement(set.model(), property); });
+    Metadata::Element* found = atPlace(place, [&] { return findElement(set.model(), property); });
     if (!found)
         throw Error("a " + set.kind() + " set has no property of this name", place);
     return *found;

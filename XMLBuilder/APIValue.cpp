@@ -61,7 +61,8 @@ std::string Place::toString() const {
 
 Error::Error(std::string reason, Place place)
     : std::runtime_error(place.empty() ? reason : place.toString() + ": " + reason),
-      reason_(std::move(reason)), place_(std::move(place)) {}
+      reason_(std::move(reason)), place_(std::move(place)) {
+}
 
 UUID UUID::parse(std::string_view text) {
     UUID uid;

@@ -58,10 +58,9 @@
 #include "Tessel/Utils.h"
 #include "XMLBuilder/FromXMLMetadataSetVisitor.h"
 #include "XMLBuilder/FromXMLNumberText.h"
-#include "XMLUtils/UnicodeString.h"
-
 #include "XMLBuilder/ReadContext.h"
 #include "XMLBuilder/ReadTreeSources.h"
+#include "XMLUtils/UnicodeString.h"
 
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMNode.hpp>
@@ -262,12 +261,12 @@ std::unique_ptr<Types::RGBALayout> resolveRGBALayout(const ValueNode& node) {
 }
 
 // The "s422mTypes:J2KPictureComponent" child with "Ssizi", "XRSizi", "YRSizi".
-std::unique_ptr<Types::J2KPictureComponent>
-resolveJ2KPictureComponent(const ValueNode& node) {
+std::unique_ptr<Types::J2KPictureComponent> resolveJ2KPictureComponent(const ValueNode& node) {
     static constexpr RequiredPart parts[] = {{L"Ssizi", L"!sSiziValue.empty ()"},
                                              {L"XRSizi", L"!xRSiziValue.empty ()"},
                                              {L"YRSizi", L"!yRSiziValue.empty ()"}};
-    const ValueNode component = requiredJ2KComponent(node, L"J2KPictureComponent", L"PictureComponentSizing");
+    const ValueNode component =
+        requiredJ2KComponent(node, L"J2KPictureComponent", L"PictureComponentSizing");
     const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
     const auto texts = requiredTexts(component, prefix, parts);
     return std::make_unique<Types::J2KPictureComponent>(
@@ -278,12 +277,12 @@ resolveJ2KPictureComponent(const ValueNode& node) {
 
 // The "s422mTypes:J2KCodingStyleDefault" child with "Scod", "SGcod" and the byte dump
 // "Spcod".
-std::unique_ptr<Types::J2KCodingStyleDefault>
-resolveJ2KCodingStyleDefault(const ValueNode& node) {
+std::unique_ptr<Types::J2KCodingStyleDefault> resolveJ2KCodingStyleDefault(const ValueNode& node) {
     static constexpr RequiredPart parts[] = {{L"Scod", L"!scodValue.empty ()"},
                                              {L"SGcod", L"!sGcodValue.empty ()"}};
     const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
-    const ValueNode component = requiredJ2KComponent(node, L"J2KCodingStyleDefault", L"CodingStyleDefault");
+    const ValueNode component =
+        requiredJ2KComponent(node, L"J2KCodingStyleDefault", L"CodingStyleDefault");
     const auto texts = requiredTexts(component, prefix, parts);
     const auto scod = partNumber<std::uint8_t>(texts[0], prefix, parts[0]);
     const auto sgcod = partNumber<std::uint32_t>(texts[1], prefix, parts[1]);
@@ -297,7 +296,8 @@ std::unique_ptr<Types::J2KQuantisationDefault>
 resolveJ2KQuantisationDefault(const ValueNode& node) {
     static constexpr RequiredPart parts[] = {{L"Sqcd", L"!sqcdValue.empty ()"}};
     const std::wstring& prefix = STRUCTURALS422MTYPESPREFIX;
-    const ValueNode component = requiredJ2KComponent(node, L"J2KQuantisationDefault", L"QuantisationDefault");
+    const ValueNode component =
+        requiredJ2KComponent(node, L"J2KQuantisationDefault", L"QuantisationDefault");
     const auto sqcd =
         partNumber<std::uint8_t>(requiredTexts(component, prefix, parts)[0], prefix, parts[0]);
     const std::vector<std::uint8_t> spgcd = retriveHexDataFromContent(
@@ -373,9 +373,8 @@ std::wstring extendedUMIDText(const std::wstring& text, const ValueNode& node) {
     static constexpr std::size_t umid32TextLength = 95;
     static const std::wstring zeroSecondHalf = L".00.00.00.00.00.00.00.00.00.00.00.00.00.00.00.00"
                                                L".00.00.00.00.00.00.00.00.00.00.00.00.00.00.00.00";
-    const ReadTree::Name& name = node.attribute != nullptr
-                                     ? node.tree->name(node.attribute->name)
-                                     : node.tree->nameOfNode(node.node);
+    const ReadTree::Name& name = node.attribute != nullptr ? node.tree->name(node.attribute->name)
+                                                           : node.tree->nameOfNode(node.node);
     if (text.size() == umid32TextLength && name.localName == u"ExtendedClipID")
         return text + zeroSecondHalf;
     return text;
@@ -600,7 +599,7 @@ Metadata::MetadataSet* readNestedSet(ReadContext& context, ReadTree::NodeId setN
                                      const MetaMetadata::MetaElement* property) {
     const MetaMetadata::MetaMetadataSet* entry = XMLBuilder::setEntryOf(context, setNode);
     if (entry == nullptr) {
-        context.problem(setNode, L"unknown set " + context.qualifiedName(setNode));
+        context.problem(setNode, context.unknown(L"set", setNode));
         return nullptr;
     }
     if (property != nullptr && !context.classic())

@@ -9,7 +9,6 @@
 #include "Tessel/MetaMetadata/PropertyNames.h"
 #include "Tessel/MetaMetadata/UnknownAttribute.h"
 #include "Tessel/Metadata/Element.h"
-#include "Tessel/Metadata/EmptyLabel.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionDictionary.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
@@ -51,8 +50,10 @@ const MetaMetadata::MetaMetadataSet* setEntryOf(ReadContext& context, ReadTree::
 Metadata::MetadataSet* readMetadataSet(ReadContext& context, ReadTree::NodeId node,
                                        const MetaMetadata::MetaMetadataSet& entry) {
     if (entry.property(MetaMetadata::PropertyNames::XMLTagName) == L"Preface" &&
-        !context.firstPreface())
+        !context.firstPreface()) {
+        const ReadContext::SetScope scope(context, node);
         context.problem(node, L"a second Preface set; a document holds one");
+    }
     Metadata::MetadataSet* justCreatedSet = context.partition().createMetadataSet(entry.key());
     TESSEL_ASSERT(justCreatedSet != 0);
     FromXMLMetadataSetVisitor visitor(node, context);
@@ -153,7 +154,7 @@ void FromXMLMetadataSetVisitor::visit(Metadata::MetadataSet& set) {
                                             L" does not belong in a " +
                                             set.metaMetadataSet()->property(XMLTagName) + L" set");
             else
-                context_.problem(child, L"unknown property " + context_.qualifiedName(child));
+                context_.problem(child, context_.unknown(L"property", child));
             continue;
         }
         const std::wstring& tag = metaElement->property(XMLTagName);
@@ -257,6 +258,13 @@ void FromXMLMetadataSetVisitor::readExtensionElement(Metadata::MetadataSet& set,
     Metadata::PartitionDictionary& primer = context_.partition().partitionDictionary();
     std::wstring localTagText = attributeText(u"StaticLocalTag");
     const std::wstring ul = attributeText(u"UniversalLabel");
+    // A dynamic tag that the file's primer did not map: kept, and never generated for
+    // another label.
+    const std::wstring unmappedTagText = attributeText(u"LocalTag");
+    if (localTagText.empty() && ul.empty() && !unmappedTagText.empty()) {
+        localTagText = unmappedTagText;
+        primer.reserveTag(Types::LocalTag(localTagText, Types::DottedHexadecimal));
+    }
     if (localTagText.empty()) {
         if (ul.empty())
             context_.refuse(
@@ -269,9 +277,10 @@ void FromXMLMetadataSetVisitor::readExtensionElement(Metadata::MetadataSet& set,
                            .toString(Types::DottedHexadecimal);
     }
     const Types::LocalTag localTag(localTagText, Types::DottedHexadecimal);
-    // A static tag written with its label: the partition's primer learns the label, so
-    // that the element keeps it (in XML and in a file's primer pack) once read.
-    if (!ul.empty() && Metadata::isEmptyLabel(primer.find(localTag, false)))
+    // A static tag written with its label: the partition's primer learns the label (also
+    // one other than the dictionary's for that tag), so that the element keeps it (in
+    // XML and in a file's primer pack) once read.
+    if (!ul.empty() && !primer.findEntry(localTag))
         primer.addEntry(localTag, Types::UniversalLabel(ul, Types::DottedHexadecimal));
     const Metadata::Element::MetaAttributePointer unknown(new MetaMetadata::UnknownAttribute(
         localTag, MetaMetadata::UnknownAttribute::LabelNotInDictionary));

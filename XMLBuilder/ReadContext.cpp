@@ -43,7 +43,7 @@ ReadContext::ReadContext(const ReadTree& tree, Metadata::PartitionMetadata& part
     : tree_(tree), partition_(partition),
       dictionary_(*partition.partitionDictionary().dictionary()), options_(options),
       documentName_(std::move(documentName)), classic_(classic), uids_(options.keepInstanceUIDs),
-      nodeUsed_(tree.nodeCount(), false), attributeUsed_(tree.attributeCount(), false) {
+      nodeUsed_(tree.nodeCount(), false), attributeUsed_(tree.attributeCount(), false), reported_(tree.nodeCount(), false) {
     for (auto entry = dictionary_.metaMetadataSetBegin(); entry != dictionary_.metaMetadataSetEnd();
          ++entry) {
         const MetaMetadata::MetaMetadataSet& set = **entry;
@@ -68,6 +68,18 @@ std::wstring ReadContext::text(NodeId node) const {
 
 std::wstring ReadContext::qualifiedName(NodeId node) const {
     return wide(tree_.nameOfNode(node).qualifiedName);
+}
+
+bool ReadContext::inKnownNamespace(NodeId node) const {
+    const std::wstring namespaceURI = wide(tree_.nameOfNode(node).namespaceURI);
+    return isFormatNamespace(namespaceURI) || !dictionary_.prefix(namespaceURI).empty();
+}
+
+std::wstring ReadContext::unknown(const std::wstring& what, NodeId node) const {
+    if (!inKnownNamespace(node))
+        return what + L" " + qualifiedName(node) + L" of unknown namespace \"" +
+               wide(tree_.nameOfNode(node).namespaceURI) + L"\"";
+    return L"unknown " + what + L" " + qualifiedName(node);
 }
 
 const MetaMetadata::MetaMetadataSet* ReadContext::setEntry(NodeId node) {
@@ -137,7 +149,6 @@ XML2Partition::ReaderIssue ReadContext::issueAt(NodeId node, const std::wstring&
 }
 
 void ReadContext::report(NodeId node, const std::wstring& what, bool error) {
-    use(node);
     if (error)
         throw XML2Partition::DocumentError(issueAt(node, what));
     if (options_.warning)
@@ -145,6 +156,8 @@ void ReadContext::report(NodeId node, const std::wstring& what, bool error) {
 }
 
 void ReadContext::problem(NodeId node, const std::wstring& what) {
+    use(node);
+    reported_[node] = true;
     report(node, what, options_.strict);
 }
 
@@ -192,10 +205,15 @@ ReadContext::PropertyScope::~PropertyScope() {
 void ReadContext::registerSet(NodeId node, const MetaMetadata::MetaMetadataSet& set,
                               const Types::UUID& documentUID) {
     const auto [entry, added] = sets_.try_emplace(documentUID.bytes(), Registered{node, &set});
-    if (!added)
-        problem(node, L"a second set with InstanceUID " +
-                          documentUID.toString(Types::DottedHexadecimal) + L" (the first at line " +
-                          std::to_wstring(tree_.line(entry->second.node)) + L")");
+    if (added)
+        return;
+    const NodeId first = entry->second.node;
+    std::wstring what =
+        L"a second set with InstanceUID " + documentUID.toString(Types::DottedHexadecimal);
+    if (tree_.line(first) != 0)
+        what += L" (the first at line " + std::to_wstring(tree_.line(first)) + L", column " +
+                std::to_wstring(tree_.column(first)) + L")";
+    problem(node, what);
 }
 
 void ReadContext::expectTarget(NodeId node, const MetaMetadata::MetaElement& property,
@@ -232,35 +250,34 @@ void ReadContext::finish() {
 }
 
 void ReadContext::sweep() {
-    // Whatever the read did not use, in document order; the set around it named.
-    std::vector<NodeId> setAbove(tree_.nodeCount(), ReadTree::none);
+    // Whatever the read did not use, in document order, naming the set around it; what
+    // stands inside an element already reported is not reported again.
+    std::vector<NodeId> enclosingSet(tree_.nodeCount(), ReadTree::none);
     for (NodeId node = 0; node < tree_.nodeCount(); ++node) {
         const NodeId parent = tree_.parent(node);
-        if (parent != ReadTree::none)
-            setAbove[node] = tree_.findAttribute(parent, u"urn:SMPTE:RP210", u"InstanceUID") ||
-                                     setAbove[parent] == ReadTree::none
-                                 ? (setEntry(parent) != nullptr ? parent : setAbove[parent])
-                                 : setAbove[parent];
-        currentSet_ = setAbove[node];
-        const std::wstring namespaceURI = wide(tree_.nameOfNode(node).namespaceURI);
-        const bool knownNamespace =
-            isFormatNamespace(namespaceURI) || !dictionary_.prefix(namespaceURI).empty();
+        if (parent != ReadTree::none && reported_[parent]) {
+            reported_[node] = true;
+            continue;
+        }
+        if (reported_[node])
+            continue;
+        const NodeId above = parent != ReadTree::none ? enclosingSet[parent] : ReadTree::none;
+        enclosingSet[node] = nodeUsed_[node] && setEntry(node) != nullptr ? node : above;
+        currentSet_ = enclosingSet[node];
         if (!nodeUsed_[node]) {
-            if (!knownNamespace)
-                problem(node, L"element " + qualifiedName(node) + L" of unknown namespace \"" +
-                                  namespaceURI + L"\"");
+            if (!inKnownNamespace(node))
+                problem(node, unknown(L"element", node));
             else
                 problem(node, L"element " + qualifiedName(node) + L" is not used by the reader");
-        } else if (tree_.hasText(node) && tree_.firstChild(node) != ReadTree::none) {
-            problem(node, L"text beside the child elements of " + qualifiedName(node));
+            continue;
         }
+        if (tree_.hasText(node) && tree_.firstChild(node) != ReadTree::none)
+            problem(node, L"text beside the child elements of " + qualifiedName(node));
         for (const ReadTree::Attribute* attribute = tree_.attributesBegin(node);
              attribute != tree_.attributesEnd(node); ++attribute)
-            if (!attributeUsed_[tree_.attributeIndex(*attribute)]) {
-                attributeUsed_[tree_.attributeIndex(*attribute)] = true;
+            if (!attributeUsed_[tree_.attributeIndex(*attribute)])
                 problem(node, L"attribute " + wide(tree_.name(attribute->name).qualifiedName) +
                                   L" of " + qualifiedName(node) + L" is not used by the reader");
-            }
     }
     currentSet_ = ReadTree::none;
 }

@@ -52,6 +52,12 @@ public:
     std::wstring wide(std::u16string_view text) const;
     std::wstring qualifiedName(NodeId node) const;
 
+    // Whether the element's namespace is the format's or the dictionary's.
+    bool inKnownNamespace(NodeId node) const;
+    // "unknown <what> NAME", or "NAME of unknown namespace "URI"" when the namespace is
+    // the reason.
+    std::wstring unknown(const std::wstring& what, NodeId node) const;
+
     // The set entry the element names (namespace URI and local name); null when none.
     const MetaMetadata::MetaMetadataSet* setEntry(NodeId node);
     // The first set entry whose tag name is the element's local name, in whatever
@@ -160,6 +166,7 @@ private:
     InstanceUIDRegistry uids_;
     std::vector<bool> nodeUsed_;
     std::vector<bool> attributeUsed_;
+    std::vector<bool> reported_;
     std::map<std::wstring, const MetaMetadata::MetaMetadataSet*> setsByName_;
     std::map<std::wstring, const MetaMetadata::MetaMetadataSet*> setsByLocalName_;
     std::vector<const MetaMetadata::MetaMetadataSet*> setOfName_;

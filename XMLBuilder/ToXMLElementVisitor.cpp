@@ -87,6 +87,7 @@ void appendTagsInUnknownElements(const ToXMLMetaAttributeVisitor& attribute,
                                  const Metadata::PartitionMetadata* partition) {
     static const std::wstring staticLocalTag = L"groups:StaticLocalTag";
     static const std::wstring universalLabel = L"groups:UniversalLabel";
+    static const std::wstring unmappedLocalTag = L"groups:LocalTag";
     const std::wstring namespaceURI = getNamespaceFromPrefix(GROUPSPREFIX, prefixes);
     const Types::LocalTag tag(attribute.getLocalTag(), Types::DottedHexadecimal);
     if (tag.isStaticLocalTag()) {
@@ -100,6 +101,11 @@ void appendTagsInUnknownElements(const ToXMLMetaAttributeVisitor& attribute,
         if (!Metadata::isEmptyLabel(label)) {
             setAttributeNS(element, namespaceURI.c_str(), universalLabel.c_str(),
                            label.toString(Types::DottedHexadecimal).c_str());
+        } else if (!tag.isStaticLocalTag()) {
+            // A dynamic tag without label (a damaged file's): the tag itself, so that
+            // the item comes back under it.
+            setAttributeNS(element, namespaceURI.c_str(), unmappedLocalTag.c_str(),
+                           tag.toString(Types::DottedHexadecimal).c_str());
         }
     } catch (const Exceptions::BaseException&) {
     } catch (const xercesc::DOMException&) {

@@ -72,7 +72,7 @@ XML2PartitionImpl::MetadataSetList XML2PartitionImpl::processRootMetadataSets() 
         } else if (Tessel::Metadata::MetadataSet* set = readSetElement(node)) {
             sets.push_back(set);
         } else {
-            context_.problem(node, L"unknown set " + context_.qualifiedName(node));
+            context_.problem(node, context_.unknown(L"set", node));
         }
     }
     return sets;
@@ -96,8 +96,7 @@ void XML2PartitionImpl::processFloatingMetadataSets(NodeId group, MetadataSetLis
         } else if (Tessel::Metadata::MetadataSet* set = readSetElement(child)) {
             sets.push_back(set);
         } else {
-            context_.problem(child, L"unknown set " + context_.qualifiedName(child) +
-                                        L" in the floating group");
+            context_.problem(child, context_.unknown(L"set", child) + L" in the floating group");
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "tools/Commands.h"
 
 #include "tools/commands/CheckCommand.h"
+#include "tools/commands/DiffCommand.h"
 #include "tools/commands/InfoCommand.h"
 #include "tools/commands/ToMxfCommand.h"
 #include "tools/commands/ToXmlCommand.h"
@@ -25,7 +26,7 @@ const std::vector<const Command*>& commands() {
     static const Command toXml = withManyInputs(toXmlCommand, {true, "output", ".xml", ""});
     static const Command check = withManyInputs(checkCommand, {});
     static const std::vector<const Command*> all = {
-        &info, &toXml, &toMxfCommand, &check, &updateCommand,
+        &info, &toXml, &toMxfCommand, &check, &updateCommand, &diffCommand,
     };
     return all;
 }

@@ -1,6 +1,7 @@
 #include "tools/MXFInput.h"
 
 #include "Tessel/Exceptions.h"
+#include "Tessel/Utils.h"
 #include "tools/Diagnostics.h"
 #include "tools/DictionaryOption.h"
 #include "tools/InputFile.h"
@@ -51,6 +52,8 @@ Tessel::MXF::ReadPartition readInputPartition(const Arguments& arguments) {
     auto dictionary = commandDictionary(arguments);
     const auto file = openMXFInput(arguments.input());
     auto read = Tessel::MXF::readPartitionMetadata(file, choice, std::move(dictionary));
+    for (const std::wstring& damage : read.report.damagedValues)
+        warning(arguments.input(), Tessel::Utils::wstringToString(damage));
     if (read.report.zeroPaddingBytes > 0)
         warning(arguments.input(),
                 "skipped " + std::to_string(read.report.zeroPaddingBytes) +

@@ -28,8 +28,8 @@ Tessel::MXF::PartitionChoice partitionChoiceOf(const Arguments& arguments);
 Tessel::MXF::MXFFile openMXFInput(const std::string& path);
 
 // The header metadata of the partition that "partition" chooses in the command's
-// input, over commandDictionary(arguments); prints one warning on standard error when
-// zero bytes of padding were skipped inside it. Fails as partitionChoiceOf,
+// input, over commandDictionary(arguments); prints a warning for each damaged value it
+// keeps as raw bytes, and one when zero bytes of padding were skipped inside it. Fails as partitionChoiceOf,
 // openMXFInput, commandDictionary and Tessel::MXF::readPartitionMetadata do.
 Tessel::MXF::ReadPartition readInputPartition(const Arguments& arguments);
 

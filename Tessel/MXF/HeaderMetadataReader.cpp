@@ -8,6 +8,8 @@
 #include "Tessel/MXF/PrimerPack.h"
 #include "Tessel/MXF/RandomAccessInput.h"
 #include "Tessel/MetaMetadata/Dictionary.h"
+#include "Tessel/MetaMetadata/MetaElement.h"
+#include "Tessel/MetaMetadata/MetaMetadataSet.h"
 #include "Tessel/Metadata/DarkMetadataSet.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
@@ -15,8 +17,10 @@
 #include "Tessel/Types/UniversalLabel.h"
 
 #include <algorithm>
+#include <iomanip>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 namespace Tessel::MXF {
@@ -92,12 +96,37 @@ void readPrimer(const KLVTriplet& primer, Metadata::PartitionDictionary& diction
     });
 }
 
-void readLocalSet(const KLVTriplet& klv, Metadata::PartitionMetadata& partition) {
+// The dictionary's name of a set or an element; `fallback` when it has none.
+template <typename Entry>
+std::wstring nameOf(const Entry* entry, const std::wstring& fallback) {
+    if (entry == nullptr || entry->property(L"XMLTagName").empty())
+        return fallback;
+    return entry->property(L"XMLTagName");
+}
+
+std::wstring damagedItemText(const Metadata::MetadataSet& set, const KLVTriplet& klv,
+                             std::uint16_t tag, std::size_t length, const std::wstring& damage) {
+    const auto& dictionary = set.partition().partitionDictionary();
+    const auto element =
+        dictionary.dictionary()->findMetaElement(dictionary.find(Types::LocalTag(tag), false));
+    std::wostringstream text;
+    text << L"set " << nameOf(set.metaMetadataSet(), set.key().toString()) << L" at offset "
+         << klv.offset << L", " << nameOf(element.get(), L"item") << L" (local tag " << std::hex
+         << std::setw(4) << std::setfill(L'0') << tag << std::dec << L"): " << damage << L"; its "
+         << length << L" bytes are kept as they are";
+    return text.str();
+}
+
+void readLocalSet(const KLVTriplet& klv, Metadata::PartitionMetadata& partition,
+                  HeaderMetadataReport& report) {
     auto* set = partition.createParsedMetadataSet(klv.key, klv.berOctetCount);
     forEachItem(klv, [&](std::uint16_t tag, const std::uint8_t* value, std::size_t length,
                          std::uint64_t offset) {
+        std::wstring damage;
         withOffsetContext(offset, L"local set item",
-                          [&] { set->addParsedItem(tag, value, length); });
+                          [&] { set->addParsedItem(tag, value, length, &damage); });
+        if (!damage.empty())
+            report.damagedValues.push_back(damagedItemText(*set, klv, tag, length, damage));
     });
 }
 
@@ -183,7 +212,7 @@ HeaderMetadataReport readRegion(RegionReader region, std::uint64_t start,
                          L"a second primer pack at offset " << klv.offset);
         const bool described = isLocalSetKey(klv.key) && dictionary.findMetaMetadataSet(klv.key);
         if (described || (isLocalSetKey(klv.key) && !firstItemPastTheSet(klv)))
-            readLocalSet(klv, partition);
+            readLocalSet(klv, partition, report);
         else
             readDarkSet(klv, partition);
     }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Tessel::Metadata {
 class PartitionMetadata;
@@ -19,6 +21,11 @@ struct HeaderMetadataReport {
     // Zero bytes where a KLV would start: padding, skipped (no key starts with 0).
     std::uint64_t zeroPaddingBytes = 0;
     std::uint64_t firstZeroPaddingOffset = 0; // file offset of the first of them
+    // Damaged values kept as raw bytes (one that does not decode as its type, such as an
+    // array whose header does not match its length, or a string that no text can
+    // carry), one line each: "set <name> at offset O, <property> (local tag xxxx): <what
+    // is wrong>; its N bytes are kept as they are".
+    std::vector<std::wstring> damagedValues;
 };
 
 // Reads the `size` bytes of header metadata at `offset` of `input` into `partition`,
@@ -39,9 +46,9 @@ struct HeaderMetadataReport {
 //   raises for a KLV that runs past the region, and what `input` raises for a region
 //   that runs past its end;
 // - "local set item at offset O: ..." in front of what MetadataSet::addParsedItem raises
-//   (a value that does not decode as its type, such as an array whose count × item size
-//   exceeds the item; a repeated item), same exception type. A value of a fixed-size
-//   type with another size is no error: it is kept as raw bytes.
+//   (a repeated item), same exception type.
+// A value of a fixed-size type with another size is no error: it is kept as raw bytes.
+// Neither is a damaged value: it is kept as raw bytes too, and listed in the report.
 // The partition may hold part of the sets when it throws; callers discard it.
 HeaderMetadataReport readHeaderMetadata(const RandomAccessInput& input, std::uint64_t offset,
                                         std::uint64_t size, Metadata::PartitionMetadata& partition);

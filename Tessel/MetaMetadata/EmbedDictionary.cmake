@@ -2,18 +2,16 @@
 # files INPUTS ("|"-separated paths, loaded in that order).
 # Usage: cmake -DOUTPUT=<file.cpp> "-DINPUTS=<a.dict|b.dict>" -P EmbedDictionary.cmake
 
+include("${CMAKE_CURRENT_LIST_DIR}/EmbeddedBytes.cmake")
 string(REPLACE "|" ";" inputs "${INPUTS}")
 
 set(arrays "")
 set(entries "")
 set(index 0)
 foreach(input IN LISTS inputs)
-    file(READ "${input}" hex HEX)
-    # 16 bytes per line, each byte as 0xNN; a final 0 keeps empty files legal C++.
-    string(REGEX REPLACE "(................................)" "\\1\n" hex "${hex}")
-    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    embedded_bytes("${input}" bytes)
     get_filename_component(name "${input}" NAME)
-    string(APPEND arrays "// ${name}\nconst unsigned char file${index}[] = {\n${bytes}0};\n\n")
+    string(APPEND arrays "// ${name}\nconst unsigned char file${index}[] = {\n${bytes}};\n\n")
     string(APPEND entries
         "        {\"${name}\", std::string_view(reinterpret_cast<const char*>(file${index}), "
         "sizeof file${index} - 1)},\n")

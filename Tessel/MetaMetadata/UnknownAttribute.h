@@ -19,6 +19,10 @@ public:
         // The dictionary's type for the tag's label has a fixed size, and the file's
         // value has another (it is kept as raw bytes).
         ValueSizeNotOfType = 2,
+        // The file's value does not decode as the dictionary's type (an array whose
+        // header does not match its length, for one) or holds a text that no text
+        // document can carry (it is kept as raw bytes).
+        ValueNotDecodable = 3,
     };
 
     UnknownAttribute(const Types::LocalTag& localTag, unsigned int reason);

@@ -2,6 +2,7 @@
 
 #include "Tessel/MetaMetadata/MetaCollectionElement.h"
 #include "Tessel/MetaMetadata/MetaElement.h"
+#include "Tessel/Metadata/EmptyLabel.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionDictionary.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
@@ -36,9 +37,17 @@ Types::UniversalLabel Element::universalLabel() const {
 }
 
 Types::LocalTag Element::localTag(PartitionDictionary& dictionary) const {
-    if (!metaElement_)
-        return Types::LocalTag(unknownLocalTag_);
-    return dictionary.findOrGenerate(metaElement_->universalLabel());
+    if (metaElement_)
+        return dictionary.findOrGenerate(metaElement_->universalLabel());
+    // Raw bytes keep their tag; the primer learns its label when only the dictionary's
+    // static tags give one, so that the written primer resolves every tag used.
+    const Types::LocalTag tag(unknownLocalTag_);
+    if (!dictionary.findEntry(tag)) {
+        const Types::UniversalLabel label = dictionary.find(tag, false);
+        if (!isEmptyLabel(label))
+            dictionary.addEntry(tag, label);
+    }
+    return tag;
 }
 
 std::optional<Types::LocalTag>

@@ -87,8 +87,10 @@ public:
     Types::UniversalLabel universalLabel() const;
 
     // The local tag under which the element is written into a local set: an unknown
-    // element's own tag, otherwise `dictionary.findOrGenerate(universalLabel())`
-    // (which may register a new primer entry). Fails as findOrGenerate does.
+    // element's own tag (registered in the primer with the label of the dictionary's
+    // static tag when the primer has no entry for it), otherwise
+    // `dictionary.findOrGenerate(universalLabel())` (which may register a new primer
+    // entry). Fails as findOrGenerate does.
     Types::LocalTag localTag(PartitionDictionary& dictionary) const;
 
     // The same tag without registering one: empty when `dictionary` would have to

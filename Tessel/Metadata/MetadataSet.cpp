@@ -10,6 +10,7 @@
 #include "Tessel/MetaMetadata/MisplacedAttribute.h"
 #include "Tessel/MetaMetadata/UnknownAttribute.h"
 #include "Tessel/Metadata/BEROctetCount.h"
+#include "Tessel/Metadata/CollectionElement.h"
 #include "Tessel/Metadata/DarkParsedGroup.h"
 #include "Tessel/Metadata/ElementFactory.h"
 #include "Tessel/Metadata/EmptyLabel.h"
@@ -21,6 +22,7 @@
 #include "Tessel/Metadata/Visitors/MetadataSetVisitor.h"
 #include "Tessel/Metadata/Visitors/NonConstMetadataSetVisitor.h"
 #include "Tessel/Types/LocalTag.h"
+#include "Tessel/Types/TextFault.h"
 #include "Tessel/Types/UniversalLabel.h"
 #include "Tessel/Types/Unknown.h"
 
@@ -69,6 +71,35 @@ void withItemContext(const KLV::Key& key, std::uint16_t localTag, Read read) {
         throw Exceptions::InvalidFormat(itemName(key, localTag) + L": " + e.message(),
                                         e.file().c_str(), e.line());
     }
+}
+
+// Reads `size` bytes at `bytes` into `element`: what keeps them from being its value (a
+// decoding error, or a text no text document can carry), nothing when they are. The
+// element holds no value after a fault.
+std::optional<std::wstring> decodingFault(Element& element, const std::uint8_t* bytes,
+                                          std::size_t size) {
+    try {
+        element.readValue(bytes, size);
+    } catch (const Exceptions::InvalidLength& e) {
+        return e.message();
+    } catch (const Exceptions::InvalidFormat& e) {
+        return e.message();
+    }
+    std::optional<std::wstring> fault;
+    if (const auto* simple = dynamic_cast<const SimpleElement*>(&element);
+        simple && simple->value())
+        fault = Types::textFault(*simple->value());
+    else if (const auto* collection = dynamic_cast<const CollectionElement*>(&element);
+             collection && collection->collection())
+        fault = Types::textFault(*collection->collection());
+    if (fault)
+        element.clear();
+    return fault;
+}
+
+void reportDamage(std::wstring* damage, const std::wstring& fault) {
+    if (damage)
+        *damage = fault;
 }
 
 } // namespace
@@ -134,7 +165,7 @@ const Element* MetadataSet::describedSlotOf(const Element& element) const {
 }
 
 Element* MetadataSet::addParsedItem(std::uint16_t localTag, const std::uint8_t* bytes,
-                                    std::size_t size) {
+                                    std::size_t size, std::wstring* damage) {
     const auto& dictionary = partition_->partitionDictionary();
     const Types::UniversalLabel label = dictionary.find(Types::LocalTag(localTag), false);
 
@@ -159,18 +190,25 @@ Element* MetadataSet::addParsedItem(std::uint16_t localTag, const std::uint8_t* 
             if (position < parsedItems_)
                 TESSEL_THROW(Exceptions::InvalidFormat, itemName(key_, localTag)
                                                             << L" occurs twice");
-            withItemContext(key_, localTag, [&] { (*found)->readValue(bytes, size); });
-            std::rotate(elements_.begin() + static_cast<std::ptrdiff_t>(parsedItems_), found,
-                        found + 1);
-            Element* element = elements_[parsedItems_++].get();
-            moveIntoFileOrder(*element);
-            return element;
+            if (const auto fault = decodingFault(**found, bytes, size)) {
+                reportDamage(damage, *fault);
+                reason = MetaMetadata::UnknownAttribute::ValueNotDecodable;
+            } else {
+                std::rotate(elements_.begin() + static_cast<std::ptrdiff_t>(parsedItems_), found,
+                            found + 1);
+                Element* element = elements_[parsedItems_++].get();
+                moveIntoFileOrder(*element);
+                return element;
+            }
         } else if (metaElement) {
             auto element = ElementFactory::make(
                 *this,
                 Element::MetaAttributePointer(new MetaMetadata::MisplacedAttribute(metaElement)));
-            withItemContext(key_, localTag, [&] { element->readValue(bytes, size); });
-            return adoptParsed(std::move(element));
+            const auto fault = decodingFault(*element, bytes, size);
+            if (!fault)
+                return adoptParsed(std::move(element));
+            reportDamage(damage, *fault);
+            reason = MetaMetadata::UnknownAttribute::ValueNotDecodable;
         }
     }
     auto element = ElementFactory::make(

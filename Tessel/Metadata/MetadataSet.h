@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Tessel::DataIO {
@@ -108,14 +109,16 @@ public:
     // elsewhere becomes a misplaced element; any other becomes an unknown element
     // holding the raw bytes, and so does a known item whose type has a fixed size
     // other than `size` (UnknownAttribute::ValueSizeNotOfType; some writers use
-    // another form). In a DarkParsedGroup every item is an unknown element.
-    // The value is decoded with Types::decodeValue (references come out unverified:
-    // call PartitionMetadata::resolveReferences once all sets are read). Returns the
-    // element. Throws Exceptions::InvalidFormat "set <key>: local tag xxxx occurs
-    // twice" for a repeated described item, and the decoder's InvalidLength or
-    // InvalidFormat with "set <key>, local tag xxxx: " in front of its message for a
-    // value of the wrong form; the set is unchanged then.
-    Element* addParsedItem(std::uint16_t localTag, const std::uint8_t* bytes, std::size_t size);
+    // another form), and a known item whose bytes do not decode as its type or hold
+    // a text that no text document can carry (Types::textFault):
+    // UnknownAttribute::ValueNotDecodable, what is wrong with it then put into
+    // `*damage` when `damage` is not null. In a DarkParsedGroup every item is an
+    // unknown element. The value is decoded with Types::decodeValue (references come
+    // out unverified: call PartitionMetadata::resolveReferences once all sets are
+    // read). Returns the element. Throws Exceptions::InvalidFormat "set <key>: local
+    // tag xxxx occurs twice" for a repeated described item; the set is unchanged then.
+    Element* addParsedItem(std::uint16_t localTag, const std::uint8_t* bytes, std::size_t size,
+                           std::wstring* damage = nullptr);
 
     // The octet count of the BER length that serialize writes: the count given at
     // creation (defaultBEROctetCount for sets made in memory), or the minimal count

@@ -42,13 +42,26 @@ Types::LocalTag PartitionDictionary::findOrGenerate(const Types::UniversalLabel&
         insert(*staticTag, label);
         return Types::LocalTag(*staticTag);
     }
-    while (nextDynamicTag_ >= firstStaticAbove && entries_.count(nextDynamicTag_) != 0)
+    while (nextDynamicTag_ >= firstStaticAbove &&
+           (entries_.count(nextDynamicTag_) != 0 || reservedTags_.count(nextDynamicTag_) != 0))
         --nextDynamicTag_;
     if (nextDynamicTag_ < firstStaticAbove)
         TESSEL_THROW(Exceptions::InvalidLength, L"no free dynamic local tag is left");
     const auto tag = static_cast<std::uint16_t>(nextDynamicTag_--);
     insert(tag, label);
     return Types::LocalTag(tag);
+}
+
+std::optional<Types::UniversalLabel>
+PartitionDictionary::findEntry(const Types::LocalTag& tag) const {
+    const auto entry = entries_.find(tag.value());
+    if (entry == entries_.end())
+        return std::nullopt;
+    return entry->second;
+}
+
+void PartitionDictionary::reserveTag(const Types::LocalTag& tag) {
+    reservedTags_.insert(tag.value());
 }
 
 std::optional<Types::LocalTag>

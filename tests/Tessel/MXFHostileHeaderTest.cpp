@@ -2,11 +2,13 @@
 // byte offset where it is, never a crash, a hang or a huge allocation.
 
 #include "MXFTestFiles.h"
+#include "Tessel/DataIO/Memory/MemoryDataSink.h"
 #include "Tessel/Exceptions.h"
 #include "Tessel/MXF/HeaderMetadataReader.h"
 #include "Tessel/MXF/PackKeys.h"
 #include "Tessel/MXF/PartitionReader.h"
 #include "Tessel/MXF/StandardDictionary.h"
+#include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
 #include "tests/support/ScratchFiles.h"
 
@@ -151,12 +153,6 @@ TEST(HostileHeaderMetadata, EachFaultNamesItsOffset) {
              return afterPrimer(concatenated({instanceUIDItem(), Bytes{0x19, 0x01, 0x00}}), 20);
          },
          9, "its tag and length need 4 bytes, only 3 remain"},
-        {"array count × size beyond its item",
-         [] {
-             return afterPrimer(
-                 concatenated({instanceUIDItem(), item(0x1901, {0x10, 0, 0, 0, 0, 0, 0, 16})}), 20);
-         },
-         9, "local set item at offset"},
         {"item repeated",
          [] {
              return afterPrimer(concatenated({instanceUIDItem(), instanceUIDItem()}), 20);
@@ -185,6 +181,32 @@ TEST(HostileHeaderMetadata, EachFaultNamesItsOffset) {
                 << c.what;
         }
     }
+}
+
+TEST(HostileHeaderMetadata, ADamagedValueIsKeptAsRawBytesWithAWarning) {
+    // Packages (1901) whose array header promises 2^28 items of 16 bytes in 8 bytes.
+    const Bytes damaged = {0x10, 0, 0, 0, 0, 0, 0, 16};
+    const Region region = afterPrimer(concatenated({instanceUIDItem(), item(0x1901, damaged)}), 20);
+    Metadata::PartitionMetadata partition(MXF::standardDictionary());
+    const std::vector<std::wstring> warnings =
+        MXF::readHeaderMetadata(region.bytes.data(), region.bytes.size(), regionOffset, partition)
+            .damagedValues;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], HasSubstr(L"set ContentStorage at offset "));
+    EXPECT_THAT(warnings[0], HasSubstr(L", Packages (local tag 1901): "));
+    EXPECT_THAT(warnings[0], HasSubstr(L"; its 8 bytes are kept as they are"));
+    ASSERT_EQ(partition.size(), 1u);
+    const Metadata::MetadataSet& set = **partition.begin();
+    ASSERT_EQ(set.invalidSize(), 1u);
+    EXPECT_EQ((*set.invalidBegin())->name(), L"local tag 1901");
+    // Written back as it came.
+    const Bytes written = [&] {
+        DataIO::Memory::MemoryDataSink sink(set.serializedSize(true));
+        set.serialize(sink, partition.partitionDictionary(), true);
+        return sink.bytes();
+    }();
+    const Bytes tail = item(0x1901, damaged);
+    EXPECT_EQ(Bytes(written.end() - static_cast<std::ptrdiff_t>(tail.size()), written.end()), tail);
 }
 
 TEST(HostileHeaderMetadata, AnUndescribedSetIsAParsedGroupOnlyWhenItsItemsFillIt) {

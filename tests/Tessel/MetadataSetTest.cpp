@@ -185,13 +185,41 @@ TEST(MetadataSetTest, ItemsReadFromAFileTakeTheRightKind) {
     EXPECT_EQ(thrownMessage<Exceptions::InvalidFormat>(
                   [&] { set->addParsedItem(0x1502, two.data(), two.size()); }),
               set_ + L", local tag 1502 occurs twice");
-    // VideoLineMap (misplaced here): the header promises one 4-byte item, none follows.
-    const Bytes truncated = {0, 0, 0, 1, 0, 0, 0, 4};
-    EXPECT_EQ(thrownMessage<Exceptions::InvalidLength>([&] {
-                  set->addParsedItem(0x320d, truncated.data(), truncated.size());
-              }).substr(0, set_.size() + 18),
-              set_ + L", local tag 320d: ");
-    EXPECT_EQ(set->invalidSize(), 3u) << "a refused item adds nothing";
+    // Damaged values are kept as they came, what is wrong told: VideoLineMap (misplaced
+    // here) whose header promises one 4-byte item that does not follow, a TrackName
+    // holding U+0001, a TrackName holding a lone surrogate.
+    struct Damaged {
+        std::uint16_t tag;
+        Bytes value;
+        std::wstring damage;
+    };
+    for (const Damaged& item :
+         {Damaged{0x320d, {0, 0, 0, 1, 0, 0, 0, 4}, L""},
+          Damaged{
+              0x4802, {0, 0x41, 0, 0x01}, L"character U+0001 at position 1 cannot stand in a text"},
+          Damaged{0x4802,
+                  {0xd8, 0x00, 0, 0x41},
+                  L"character U+D800 at position 0 cannot stand in a text"}}) {
+        std::wstring damage;
+        const Element* kept =
+            set->addParsedItem(item.tag, item.value.data(), item.value.size(), &damage);
+        const auto* keptUnknown =
+            dynamic_cast<const MetaMetadata::UnknownAttribute*>(attributeOf(kept));
+        ASSERT_NE(keptUnknown, nullptr);
+        EXPECT_EQ(keptUnknown->reason(), MetaMetadata::UnknownAttribute::ValueNotDecodable);
+        EXPECT_EQ(kept->valueSize(), item.value.size());
+        EXPECT_FALSE(damage.empty());
+        if (!item.damage.empty()) {
+            EXPECT_EQ(damage, item.damage);
+        }
+    }
+    EXPECT_EQ(set->invalidSize(), 6u);
+    // A text that only holds such a character after its terminating NUL is a text.
+    const Bytes afterNul = {0, 0x41, 0, 0, 0, 0x01};
+    std::wstring noDamage;
+    const Element* text = set->addParsedItem(0x4802, afterNul.data(), afterNul.size(), &noDamage);
+    EXPECT_NE(dynamic_cast<const MetaMetadata::MisplacedAttribute*>(attributeOf(text)), nullptr);
+    EXPECT_TRUE(noDamage.empty());
 
     // A fixed-size type given a value of another size is kept as it came.
     const Bytes nine = {0, 1, 0, 2, 0, 3, 0, 4, 1};

@@ -116,7 +116,7 @@ TEST(API, ChangedValuesReachTheWrittenFile) {
     sequence.set("Duration", 250);
     partition.preface()->set("LastModifiedDate", Timestamp{2026, 12, 31, 23, 59, 58, 996});
     Set track = partition.sets("Track").at(0);
-    track.set("EditRate", Rational{30000, 1001});
+    track.set("EditRate", Value::Array{30000, 1001});
     // A reference given as a set, then as the InstanceUID of one.
     track.set("Sequence", partition.sets("Sequence").at(1));
 
@@ -163,9 +163,7 @@ TEST(API, XMLRoundTripThroughEveryForm) {
         EXPECT_EQ(copy->sets("Sequence").at(0).get<std::int64_t>("Duration"), 10);
         EXPECT_FALSE(copy->pack());
     }
-    // Renumbered InstanceUIDs, otherwise the same document.
-    EXPECT_NE(fromText.preface()->instanceUID(), partition.preface()->instanceUID());
-    EXPECT_EQ(toXML(fromText).size(), xml.size());
+    EXPECT_EQ(toXML(fromFile), xml);
 }
 
 TEST(API, WriterOptions) {
@@ -203,22 +201,36 @@ TEST(API, ReadingErrorsNameTheFileAndPosition) {
     EXPECT_TRUE(malformed.place().column);
     // The partition choice as the tool takes it: this footer has no header metadata.
     MXFReadOptions choice;
-    choice.partition = Tessel::MXF::PartitionChoice::parse("footer");
+    choice.partition = partitionChoice("footer");
     EXPECT_NE(errorOf([&] { readMXFFile(sample, choice); }).reason().find("no header metadata"),
               std::string::npos);
-    choice.partition = Tessel::MXF::PartitionChoice::parse("best");
+    choice.partition = partitionChoice("best");
     EXPECT_EQ(readMXFFile(sample, choice).pack()->kind, Tessel::MXF::PartitionKind::Header);
+    EXPECT_NE(errorOf([] { partitionChoice("middle"); }).reason().find("'middle'"),
+              std::string::npos);
 }
 
-TEST(API, ReaderOptionsNotYetOfferedAreRefused) {
-    const std::string xml = toXML(readMXFFile(sample));
-    XMLReadOptions strict;
-    strict.strictness = Strictness::Strict;
-    XMLReadOptions keep;
-    keep.instanceUIDs = InstanceUIDs::Keep;
-    EXPECT_NE(errorOf([&] { readXML(xml, strict); }).reason().find("strict"), std::string::npos);
-    EXPECT_NE(errorOf([&] { readXML(xml, keep); }).reason().find("InstanceUIDs"),
-              std::string::npos);
+TEST(API, ReaderOptions) {
+    const Partition partition = readMXFFile(sample);
+    const std::string xml = toXML(partition);
+    // By default strict, InstanceUIDs kept: the same document again.
+    EXPECT_EQ(toXML(readXML(xml)), xml);
+    XMLReadOptions renumber;
+    renumber.instanceUIDs = InstanceUIDs::Renumber;
+    const Partition renumbered = readXML(xml, renumber);
+    EXPECT_NE(renumbered.preface()->instanceUID(), partition.preface()->instanceUID());
+    EXPECT_EQ(toXML(renumbered).size(), xml.size());
+
+    // A value text of the wrong form is refused in every read, naming the property.
+    std::string odd = xml;
+    const std::string duration = "<rp210:Duration>10<";
+    odd.replace(odd.find(duration), duration.size(), "<rp210:Duration>ten<");
+    XMLReadOptions lenient;
+    lenient.strictness = Strictness::Lenient;
+    std::istringstream stream(odd);
+    const Error refused = errorOf([&] { readXML(stream, lenient); });
+    EXPECT_EQ(refused.place().file, "<stream>");
+    EXPECT_NE(refused.reason().find("'ten' in rp210:Duration"), std::string::npos);
 }
 
 TEST(API, NewSetsAndArrays) {

@@ -109,7 +109,9 @@ TEST_F(ElementWriting, InvalidSimpleElementsShareOneExtensionGroupBeforeTheDescr
     EXPECT_EQ(attribute(*invalid[2], L"groups:StaticLocalTag"), L"");
     EXPECT_EQ(attribute(*invalid[2], L"groups:UniversalLabel"),
               L"06.0e.2b.34.01.01.01.0e.0f.0e.0d.0c.0b.0a.09.08");
-    EXPECT_EQ(invalid[3]->getAttributes()->getLength(), 0u);
+    // A dynamic tag that nothing maps to a label: the tag itself.
+    EXPECT_EQ(invalid[3]->getAttributes()->getLength(), 1u);
+    EXPECT_EQ(attribute(*invalid[3], L"groups:LocalTag"), L"81.01");
     EXPECT_EQ(text(invalid[1]->getNamespaceURI()), L"urn:SMPTE:Groups:MXF");
 }
 

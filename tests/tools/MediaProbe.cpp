@@ -37,13 +37,13 @@ bool haveMediaProbe() {
     return std::string(MXFXML_FFPROBE).size() > 0;
 }
 
-MediaProbe probeMedia(const std::string& path) {
+const char* const headerEntries =
+    "stream=codec_type,codec_name,width,height,time_base,sample_rate,channels:stream_tags:"
+    "format_tags";
+
+MediaProbe probeMedia(const std::string& path, const std::string& entries) {
     const ToolRun run = runProgram(
-        MXFXML_FFPROBE,
-        {"-v", "error", "-show_entries",
-         "stream=codec_type,codec_name,width,height,time_base,sample_rate,channels:stream_tags:"
-         "format_tags",
-         "-of", "compact", path});
+        MXFXML_FFPROBE, {"-v", "error", "-show_entries", entries, "-of", "compact", path});
     MediaProbe probe;
     probe.status = run.status;
     for (const std::string& line : linesOf(run.out)) {

@@ -23,8 +23,11 @@ struct MediaProbe {
 // Whether ffprobe was found when the tests were configured.
 bool haveMediaProbe();
 
-// Runs ffprobe on `path`.
-MediaProbe probeMedia(const std::string& path);
+// The entries probeMedia asks for unless told otherwise.
+extern const char* const headerEntries;
+
+// Runs ffprobe on `path`, asking for `entries` (ffprobe's -show_entries).
+MediaProbe probeMedia(const std::string& path, const std::string& entries = headerEntries);
 
 // `entries` with only the keys `kept`.
 ProbeEntries only(const ProbeEntries& entries, const std::vector<std::string>& kept);

@@ -26,9 +26,10 @@ class ToMxfCommand : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(runTool({"to-xml", sample, "-o", document}).status, 0); }
 
-    // What `mxfxml info` says of a file, which holds no InstanceUID.
+    // What `mxfxml info` says of a file, which holds no InstanceUID; read from standard
+    // input, so that the file's name does not count.
     static std::string infoOf(const std::string& file) {
-        const auto run = runTool({"info", file});
+        const auto run = runTool({"info", "-"}, file);
         EXPECT_EQ(run.status, 0) << run.err;
         return run.out;
     }
@@ -45,7 +46,7 @@ TEST_F(ToMxfCommand, WritesAHeaderOnlyFileThatReadsAsTheOriginal) {
     EXPECT_EQ(run.err, "");
     EXPECT_THAT(readFile(written), StartsWith(headerPartitionKey));
     const std::string info = infoOf(written);
-    EXPECT_THAT(info, StartsWith("Partition: Header ClosedComplete\n"));
+    EXPECT_THAT(info, StartsWith("File: -\nPartition: Header ClosedComplete\n"));
     EXPECT_THAT(info, HasSubstr("Sets: 20\n"));
     EXPECT_THAT(info, HasSubstr("  AVCSubDescriptor: 1\n"));
     EXPECT_EQ(runTool({"check", written}).status, 0);

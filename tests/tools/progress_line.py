@@ -62,7 +62,9 @@ for name, (process, master) in started.items():
 for feeder in feeders:
     feeder.join()
 
-alone = subprocess.run([mxfxml, "info", sample], capture_output=True, check=True).stdout
+with open(sample, "rb") as source:  # info names its input: "-" as in the runs above
+    alone = subprocess.run([mxfxml, "info", "-"], stdin=source, capture_output=True,
+                           check=True).stdout
 failures = []
 
 

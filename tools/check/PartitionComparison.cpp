@@ -11,10 +11,12 @@
 #include "Tessel/Metadata/Structural/StructuralMetadataULs.h"
 #include "Tessel/Types/UniversalLabel.h"
 #include "Tessel/Utils.h"
+#include "tools/metadata/ElementText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
-#include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -138,14 +140,30 @@ const MetadataSet* targetAt(const Metadata::CollectionReferenceElement& element,
     return targetOf(element.at(position), element.targetAt(position), partition);
 }
 
+// What both sides' values are, in words, for a difference record.
+Difference differenceOf(DifferenceKind kind, const std::string& set, const Element* first,
+                        const Element* second, const TargetName& firstTargets,
+                        const TargetName& secondTargets, std::string message) {
+    Difference difference;
+    difference.kind = kind;
+    difference.set = set;
+    const Element* named = first != nullptr ? first : second;
+    difference.property = named != nullptr ? narrow(named->name()) : "";
+    difference.before = first != nullptr ? elementText(*first, firstTargets) : "";
+    difference.after = second != nullptr ? elementText(*second, secondTargets) : "";
+    difference.message = std::move(message);
+    return difference;
+}
+
 class SetComparison {
 public:
     SetComparison(const PartitionMetadata& original, const PartitionMetadata& copy,
-                  const IdentifierMapping& mapping, ReferenceForm form, Findings& findings)
-        : original_(original), copy_(copy), mapping_(mapping), form_(form), findings_(findings) {}
+                  const SetPairing& pairing, const ComparisonOptions& options, Findings& findings)
+        : original_(original), copy_(copy), pairing_(pairing), options_(options),
+          findings_(findings), originalTargets_(targetNames()), copyTargets_(targetNames()) {}
 
     void compare(const MetadataSet& original, const MetadataSet& copy) {
-        const std::string where = describe(original);
+        const std::string where = options_.nameOf(original);
         compareKeys(original, copy, where);
         auto copyElements = elementsOf(copy);
         for (const auto& [key, element] : elementsOf(original)) {
@@ -153,31 +171,53 @@ public:
             if (found == copyElements.end() && element->metaElement() == nullptr) {
                 found = copyElements.find(tagKeyOf(*element));
                 if (found != copyElements.end())
-                    findings_.difference(where + ", " + narrow(element->name()),
-                                         "universal label not kept");
+                    record(DifferenceKind::Changed, where, element, found->second,
+                           "universal label not kept");
             }
             const Element* copyElement = found == copyElements.end() ? nullptr : found->second;
-            compareElement(*element, copyElement, where + ", " + narrow(element->name()));
+            compareElement(*element, copyElement, where);
             if (found != copyElements.end())
                 copyElements.erase(found);
         }
         for (const auto& [key, element] : copyElements)
-            findings_.difference(where + ", " + narrow(element->name()), "unexpected value");
+            record(DifferenceKind::Added, where, nullptr, element, "unexpected value");
     }
 
 private:
     enum class Match { Same, Lost, Different };
+
+    TargetName targetNames() const {
+        return [this](const MetadataSet* target, const std::string& uuid) {
+            return target != nullptr ? options_.targetNameOf(*target)
+                                     : "no set (dangling " + uuid + ")";
+        };
+    }
+
+    void record(DifferenceKind kind, const std::string& where, const Element* original,
+                const Element* copy, std::string message) {
+        findings_.difference(differenceOf(kind, where, original, copy, originalTargets_,
+                                          copyTargets_, std::move(message)));
+    }
+
+    void loss(const std::string& kind) { findings_.loss(kind); }
 
     void compareKeys(const MetadataSet& original, const MetadataSet& copy,
                      const std::string& where) {
         if (original.key().bytes() == copy.key().bytes())
             return;
         if (MetaMetadata::versionless(original.key().bytes()) ==
-            MetaMetadata::versionless(copy.key().bytes()))
-            findings_.loss(keyVersionLoss);
-        else
-            findings_.difference(where, "key " + narrow(copy.key().toString()) + " instead of " +
-                                            narrow(original.key().toString()));
+                MetaMetadata::versionless(copy.key().bytes()) &&
+            options_.excuseLosses) {
+            loss(keyVersionLoss);
+            return;
+        }
+        Difference difference;
+        difference.kind = DifferenceKind::Changed;
+        difference.set = where;
+        difference.before = narrow(original.key().toString());
+        difference.after = narrow(copy.key().toString());
+        difference.message = "key " + difference.after + " instead of " + difference.before;
+        findings_.difference(std::move(difference));
     }
 
     void compareElement(const Element& original, const Element* copy, const std::string& where) {
@@ -195,27 +235,72 @@ private:
 
     void compareValue(const Element& original, const Element* copy, const std::string& where) {
         const Bytes originalBytes = valueBytes(original);
+        const bool excuse = options_.excuseLosses;
         if (copy == nullptr) {
-            if (originalBytes.empty())
-                findings_.loss(emptyValueLoss);
-            else if (isUnreadType(original))
-                findings_.loss(unreadTypeLoss);
+            if (excuse && originalBytes.empty())
+                loss(emptyValueLoss);
+            else if (excuse && isUnreadType(original))
+                loss(unreadTypeLoss);
             else
-                findings_.difference(where, "not read back");
+                record(DifferenceKind::Removed, where, &original, nullptr, "not read back");
             return;
         }
         const Bytes copyBytes = valueBytes(*copy);
-        if (copyBytes == originalBytes)
+        if (copyBytes == originalBytes || sameRawReferences(original, originalBytes, copyBytes))
             return;
-        if (isCutAtNul(original, originalBytes, copyBytes))
-            findings_.loss(terminatorLoss);
-        else if (isEmptyCollection(original, originalBytes) && isEmptyCollection(*copy, copyBytes))
-            findings_.loss(emptyCollectionLoss);
-        else if (isWrittenOtherwise(original))
-            findings_.loss(writtenFormLoss);
+        if (excuse && isCutAtNul(original, originalBytes, copyBytes))
+            loss(terminatorLoss);
+        else if (excuse && isEmptyCollection(original, originalBytes) &&
+                 isEmptyCollection(*copy, copyBytes))
+            loss(emptyCollectionLoss);
+        else if (excuse && isWrittenOtherwise(original))
+            loss(writtenFormLoss);
         else
-            findings_.difference(where, hexadecimal(copyBytes) + " instead of " +
-                                            hexadecimal(originalBytes));
+            record(DifferenceKind::Changed, where, &original, copy,
+                   hexadecimal(copyBytes) + " instead of " + hexadecimal(originalBytes));
+    }
+
+    // Raw bytes of an undescribed property that hold the InstanceUIDs of paired sets:
+    // one UUID, or an array or batch of them (count, item size 16, UUIDs).
+    bool sameRawReferences(const Element& original, const Bytes& originalBytes,
+                           const Bytes& copyBytes) const {
+        constexpr std::size_t uuidSize = 16;
+        if (original.dataType() != Types::Identifiers::Identifier::Unknown ||
+            originalBytes.size() != copyBytes.size())
+            return false;
+        std::size_t first = 0;
+        if (originalBytes.size() != uuidSize) {
+            const Bytes header(originalBytes.begin(), originalBytes.begin() + 8);
+            if (originalBytes.size() < 8 ||
+                !std::equal(header.begin(), header.end(), copyBytes.begin()) ||
+                readUInt32(originalBytes, 4) != uuidSize ||
+                std::uint64_t{readUInt32(originalBytes, 0)} * uuidSize + 8 != originalBytes.size())
+                return false;
+            first = 8;
+        }
+        for (std::size_t offset = first; offset < originalBytes.size(); offset += uuidSize) {
+            if (std::equal(originalBytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                           originalBytes.begin() + static_cast<std::ptrdiff_t>(offset + uuidSize),
+                           copyBytes.begin() + static_cast<std::ptrdiff_t>(offset)))
+                continue;
+            const MetadataSet* target = original_.findByInstanceUID(uuidAt(originalBytes, offset));
+            const MetadataSet* copyTarget = copy_.findByInstanceUID(uuidAt(copyBytes, offset));
+            if (target == nullptr || copyTarget == nullptr ||
+                pairing_.pairOf(*target) != copyTarget)
+                return false;
+        }
+        return true;
+    }
+
+    static std::uint32_t readUInt32(const Bytes& bytes, std::size_t offset) {
+        return std::uint32_t{bytes[offset]} << 24 | std::uint32_t{bytes[offset + 1]} << 16 |
+               std::uint32_t{bytes[offset + 2]} << 8 | bytes[offset + 3];
+    }
+
+    static Types::UUID uuidAt(const Bytes& bytes, std::size_t offset) {
+        Types::UUID::Bytes uuid{};
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), uuid.size(), uuid.begin());
+        return Types::UUID(uuid);
     }
 
     // A UTF16 value (alone or in a collection), which does not come back when it is
@@ -244,20 +329,26 @@ private:
         return element.dataType() == Types::Identifiers::Identifier::RGBALayout;
     }
 
+    bool nestedLosses() const {
+        return options_.excuseLosses && options_.form == ReferenceForm::Nested;
+    }
+
     void compareReference(const Metadata::ReferenceElement& original,
                           const Metadata::ReferenceElement* copy, const std::string& where) {
         const MetadataSet* target = targetOf(original, original_);
         if (copy == nullptr || copy->value() == nullptr) {
-            if (form_ == ReferenceForm::Nested && target != nullptr)
-                findings_.loss(nestedReferenceLoss);
+            if (nestedLosses() && target != nullptr)
+                loss(nestedReferenceLoss);
             else
-                findings_.difference(where, "reference not read back");
+                record(DifferenceKind::Removed, where, &original, nullptr,
+                       "reference not read back");
             return;
         }
         const MetadataSet* copyTarget = targetOf(*copy, copy_);
         if (compareTargets(target, copyTarget) == Match::Different)
-            findings_.difference(where, "reference to " + describeTarget(copyTarget) +
-                                            " instead of " + describeTarget(target));
+            record(DifferenceKind::Changed, where, &original, copy,
+                   "reference to " + describeTarget(copyTarget) + " instead of " +
+                       describeTarget(target));
     }
 
     // Entries in order; in the nested form an entry whose target was written before
@@ -275,20 +366,26 @@ private:
                 copyIndex < copySize ? compareTargets(target, copyTarget) : Match::Different;
             if (match != Match::Different) {
                 ++copyIndex;
-            } else if (form_ == ReferenceForm::Nested && target != nullptr) {
-                findings_.loss(nestedReferenceLoss);
+            } else if (nestedLosses() && target != nullptr) {
+                loss(nestedReferenceLoss);
             } else {
-                findings_.difference(where + " [" + std::to_string(index) + "]",
-                                     copyIndex < copySize
-                                         ? "reference to " + describeTarget(copyTarget) +
+                Difference difference = differenceOf(
+                    copy == nullptr ? DifferenceKind::Removed : DifferenceKind::Changed, where,
+                    &original, copy, originalTargets_, copyTargets_,
+                    copyIndex < copySize ? "reference to " + describeTarget(copyTarget) +
                                                " instead of " + describeTarget(target)
                                          : "reference to " + describeTarget(target) + " missing");
+                difference.property += " [" + std::to_string(index) + "]";
+                findings_.difference(std::move(difference));
                 ++copyIndex;
             }
         }
-        if (copyIndex < copySize)
-            findings_.difference(where,
-                                 std::to_string(copySize - copyIndex) + " unexpected references");
+        if (copyIndex < copySize) {
+            Difference difference = differenceOf(
+                DifferenceKind::Changed, where, &original, copy, originalTargets_, copyTargets_,
+                std::to_string(copySize - copyIndex) + " unexpected references");
+            findings_.difference(std::move(difference));
+        }
     }
 
     // A dangling reference of the original must stay dangling; a reference to a dark
@@ -296,25 +393,26 @@ private:
     Match compareTargets(const MetadataSet* original, const MetadataSet* copy) {
         if (original == nullptr)
             return copy == nullptr ? Match::Same : Match::Different;
-        if (original->metaMetadataSet() == nullptr && copy == nullptr) {
-            findings_.loss(darkTargetLoss);
+        if (original->metaMetadataSet() == nullptr && copy == nullptr && options_.excuseLosses) {
+            loss(darkTargetLoss);
             return Match::Lost;
         }
         if (copy == nullptr)
             return Match::Different;
-        const auto paired = mapping_.copyOf(original->instanceUID().toString());
-        return paired == copy->instanceUID().toString() ? Match::Same : Match::Different;
+        return pairing_.pairOf(*original) == copy ? Match::Same : Match::Different;
     }
 
-    static std::string describeTarget(const MetadataSet* target) {
-        return target == nullptr ? "no set (dangling)" : describe(*target);
+    std::string describeTarget(const MetadataSet* target) const {
+        return target == nullptr ? "no set (dangling)" : options_.nameOf(*target);
     }
 
     const PartitionMetadata& original_;
     const PartitionMetadata& copy_;
-    const IdentifierMapping& mapping_;
-    ReferenceForm form_;
+    const SetPairing& pairing_;
+    const ComparisonOptions& options_;
     Findings& findings_;
+    TargetName originalTargets_;
+    TargetName copyTargets_;
 };
 
 // Dark sets by key and value bytes, with how often each occurs.
@@ -329,9 +427,13 @@ DarkSets darkSetsOf(const PartitionMetadata& partition) {
     return darkSets;
 }
 
-void addDarkParsedSets(const PartitionMetadata& partition, DarkSets& darkSets) {
+using SetsCompared = std::unordered_set<const MetadataSet*>;
+
+// The dark parsed sets of `partition` but those compared as sets.
+void addDarkParsedSets(const PartitionMetadata& partition, const SetsCompared& compared,
+                       DarkSets& darkSets) {
     for (const MetadataSet* set : partition) {
-        if (set->metaMetadataSet() != nullptr)
+        if (set->metaMetadataSet() != nullptr || compared.count(set) != 0)
             continue;
         DataIO::Memory::MemoryDataSink sink(set->serializedSize(false));
         set->serialize(sink, partition.partitionDictionary(), false);
@@ -339,48 +441,111 @@ void addDarkParsedSets(const PartitionMetadata& partition, DarkSets& darkSets) {
     }
 }
 
+DarkSets allDarkSetsOf(const PartitionMetadata& partition, const SetsCompared& compared) {
+    DarkSets darkSets = darkSetsOf(partition);
+    addDarkParsedSets(partition, compared, darkSets);
+    return darkSets;
+}
+
+void darkSetDifference(Findings& findings, DifferenceKind kind, const DarkSets::key_type& set,
+                       const std::string& message) {
+    Difference difference;
+    difference.kind = kind;
+    difference.set = "dark set " + narrow(KLV::Key(set.first).toString());
+    difference.message = message;
+    findings.difference(std::move(difference));
+}
+
 void compareDarkSets(const PartitionMetadata& original, const PartitionMetadata& copy,
-                     Findings& findings) {
-    DarkSets originalSets = darkSetsOf(original);
-    addDarkParsedSets(original, originalSets);
-    for (const auto& [set, copyCount] : darkSetsOf(copy)) {
+                     const SetsCompared& compared, bool excuseLosses, Findings& findings) {
+    DarkSets originalSets = allDarkSetsOf(original, compared);
+    DarkSets added; // of keys and values the original lacks
+    for (const auto& [set, copyCount] : allDarkSetsOf(copy, compared)) {
         const auto found = originalSets.find(set);
         const std::size_t originalCount = found == originalSets.end() ? 0 : found->second;
-        const std::string where = "dark set " + narrow(KLV::Key(set.first).toString());
         if (originalCount == 0)
-            findings.difference(where, "unexpected");
-        else if (copyCount > originalCount)
+            added[set] = copyCount;
+        else if (copyCount > originalCount && excuseLosses)
             findings.loss(repeatedDarkSetLoss);
+        else if (copyCount > originalCount)
+            darkSetDifference(findings, DifferenceKind::Added, set,
+                              std::to_string(copyCount - originalCount) + " more than the " +
+                                  std::to_string(originalCount));
         else if (copyCount < originalCount)
-            findings.difference(where, std::to_string(originalCount - copyCount) + " of " +
-                                           std::to_string(originalCount) + " not read back");
+            darkSetDifference(findings, DifferenceKind::Removed, set,
+                              std::to_string(originalCount - copyCount) + " of " +
+                                  std::to_string(originalCount) + " not read back");
         if (found != originalSets.end())
             originalSets.erase(found);
     }
-    for (const auto& [set, count] : originalSets)
-        findings.difference("dark set " + narrow(KLV::Key(set.first).toString()), "not read back");
+    // A dark set of a key only one side has, against one of the same key only the other
+    // has: one changed value rather than one removed and one added.
+    std::map<MetaMetadata::LabelBytes, std::vector<const Bytes*>> addedByKey;
+    for (const auto& [set, count] : added)
+        for (std::size_t index = 0; index < count; ++index)
+            addedByKey[set.first].push_back(&set.second);
+    for (const auto& [set, count] : originalSets) {
+        for (std::size_t index = 0; index < count; ++index) {
+            auto& candidates = addedByKey[set.first];
+            if (candidates.empty()) {
+                darkSetDifference(findings, DifferenceKind::Removed, set, "not read back");
+                continue;
+            }
+            Difference difference;
+            difference.kind = DifferenceKind::Changed;
+            difference.set = "dark set " + narrow(KLV::Key(set.first).toString());
+            difference.before = hexadecimal(set.second);
+            difference.after = hexadecimal(*candidates.front());
+            difference.message = difference.after + " instead of " + difference.before;
+            candidates.erase(candidates.begin());
+            findings.difference(std::move(difference));
+        }
+    }
+    for (const auto& [key, candidates] : addedByKey)
+        for (std::size_t index = 0; index < candidates.size(); ++index)
+            darkSetDifference(findings, DifferenceKind::Added, {key, *candidates[index]},
+                              "unexpected");
+}
+
+void setDifference(Findings& findings, DifferenceKind kind, const std::string& set,
+                   const std::string& message) {
+    Difference difference;
+    difference.kind = kind;
+    difference.set = set;
+    difference.message = message;
+    findings.difference(std::move(difference));
 }
 
 } // namespace
 
-void comparePartitions(const PartitionMetadata& original, const PartitionMetadata& copy,
-                       const IdentifierMapping& mapping, ReferenceForm form, Findings& findings) {
-    SetComparison comparison(original, copy, mapping, form, findings);
-    std::set<const MetadataSet*> compared;
+void compareSets(const PartitionMetadata& original, const PartitionMetadata& copy,
+                 const SetPairing& pairing, const ComparisonOptions& given, Findings& findings) {
+    ComparisonOptions options = given;
+    if (!options.nameOf)
+        options.nameOf = [](const MetadataSet& set) { return describe(set); };
+    if (!options.targetNameOf)
+        options.targetNameOf = options.nameOf;
+    SetComparison comparison(original, copy, pairing, options, findings);
+    std::unordered_set<const MetadataSet*> compared;
     std::size_t unpairable = 0; // sets without InstanceUID, which their copies cannot meet
+    std::unordered_set<const MetadataSet*> comparedDark; // dark parsed sets paired as sets
     for (const MetadataSet* set : original) {
-        if (set->metaMetadataSet() == nullptr)
+        const MetadataSet* copySet = pairing.pairOf(*set);
+        if (set->metaMetadataSet() == nullptr) {
+            if (copySet != nullptr && copySet->metaMetadataSet() == nullptr) {
+                comparison.compare(*set, *copySet);
+                comparedDark.insert(set);
+                comparedDark.insert(copySet);
+            }
             continue;
-        if (!set->hasInstanceUID()) {
+        }
+        if (copySet == nullptr && !set->hasInstanceUID() && options.excuseLosses) {
             findings.loss(noInstanceUIDLoss);
             ++unpairable;
             continue;
         }
-        const auto paired = mapping.copyOf(set->instanceUID().toString());
-        const MetadataSet* copySet =
-            paired ? copy.findByInstanceUID(Types::UUID(*paired)) : nullptr;
         if (copySet == nullptr) {
-            findings.difference(describe(*set), "not read back");
+            setDifference(findings, DifferenceKind::Removed, options.nameOf(*set), "not read back");
             continue;
         }
         comparison.compare(*set, *copySet);
@@ -388,14 +553,21 @@ void comparePartitions(const PartitionMetadata& original, const PartitionMetadat
     }
     std::vector<const MetadataSet*> unexpected;
     for (const MetadataSet* set : copy) {
-        if (compared.count(set) == 0)
+        if (set->metaMetadataSet() != nullptr && compared.count(set) == 0)
             unexpected.push_back(set);
     }
     if (unexpected.size() > unpairable) {
         for (const MetadataSet* set : unexpected)
-            findings.difference(describe(*set), "unexpected set");
+            setDifference(findings, DifferenceKind::Added, options.nameOf(*set), "unexpected set");
     }
-    compareDarkSets(original, copy, findings);
+    compareDarkSets(original, copy, comparedDark, options.excuseLosses, findings);
+}
+
+void comparePartitions(const PartitionMetadata& original, const PartitionMetadata& copy,
+                       const IdentifierMapping& mapping, ReferenceForm form, Findings& findings) {
+    ComparisonOptions options;
+    options.form = form;
+    compareSets(original, copy, InstanceUIDPairing(mapping, copy), options, findings);
 }
 
 } // namespace mxfxml::check
