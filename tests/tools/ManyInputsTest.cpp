@@ -78,6 +78,18 @@ TEST(ManyInputs, ToXmlWritesEveryDocumentIntoTheFolderAsAloneAndReportsWithVerbo
               static_cast<std::ptrdiff_t>(samples.size()));
 }
 
+TEST(ManyInputs, ManyFailingInputsAreEachReportedInOrder) {
+    std::vector<std::string> words{"info", "-j", "3"};
+    std::string expected;
+    for (int index = 0; index < 300; ++index) {
+        words.push_back("missing-" + std::to_string(index) + ".mxf");
+        expected += "mxfxml: " + words.back() + ": cannot open: No such file or directory\n";
+    }
+    const auto run = runTool(words);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, expected + "mxfxml: info: 300 of 300 inputs failed\n");
+}
+
 TEST(ManyInputs, CheckExitsWithOneWhenAnyInputFails) {
     const std::vector<std::string> samples = mxfFiles();
     EXPECT_EQ(runTool({"check", "-j", "2", samples[0], samples[1]}).status, 0);
@@ -100,7 +112,7 @@ TEST(ManyInputs, RefusesCommandLinesThatCannotBeCarriedOutBeforeRunningAny) {
         {{"to-xml", "-O", output, sample, sample}, "would both write " + output},
         {{"to-xml", "-O", output, "-"}, "standard input has no file name"},
         {{"info", "-", "-"}, "standard input (-) can be read only once"},
-        {{"info", "-j", "0", sample}, "--jobs: '0' is not a whole number from 1 to 1024"},
+        {{"info", "-j", "0", sample}, "--jobs: '0' is not a whole number from 1 to 256"},
         {{"info", "-j", "2x", sample}, "--jobs: '2x' is not a whole number"},
     };
     for (const auto& example : cases) {
