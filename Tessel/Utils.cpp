@@ -12,13 +12,6 @@ bool isScalarValue(char32_t c) {
 
 } // namespace
 
-std::wstring quotable(std::wstring_view text) {
-    constexpr std::size_t longestQuoted = 200;
-    if (text.size() <= longestQuoted)
-        return std::wstring(text);
-    return std::wstring(text.substr(0, longestQuoted)) + L"...";
-}
-
 std::wstring stringToWstring(std::string_view utf8) {
     std::wstring result;
     result.reserve(utf8.size());

@@ -36,10 +36,6 @@ constexpr std::pair<char16_t, char16_t> surrogatesOf(char32_t codePoint) noexcep
 // malformed sequence, an over-long form, a surrogate or a value above U+10FFFF.
 std::wstring stringToWstring(std::string_view utf8);
 
-// A text as a message quotes it: cut after a length that no value a message names
-// needs, so that hostile input cannot blow up the message.
-std::wstring quotable(std::wstring_view text);
-
 // UTF-32 to UTF-8. Throws Exceptions::InvalidFormat naming the position of a
 // surrogate or of a value above U+10FFFF.
 std::string wstringToString(std::wstring_view utf32);

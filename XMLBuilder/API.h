@@ -75,24 +75,42 @@ private:
 
 // Identifiers: bytes with the text form of the XML documents, two lower-case hexadecimal
 // digits per byte separated by dots.
-struct TESSEL_API UUID {
+namespace Dotted {
+TESSEL_API std::string text(const std::uint8_t* bytes, std::size_t count);
+// Parses exactly `count` bytes into `bytes`. Throws Error for a text of another form,
+// naming `typeName`.
+TESSEL_API void parse(std::string_view text, const char* typeName, std::uint8_t* bytes,
+                      std::size_t count);
+} // namespace Dotted
+
+// 16 bytes; `Kind` tells UUIDs and labels apart.
+template <typename Kind>
+struct Identifier16 {
     std::array<std::uint8_t, 16> bytes{};
     // Throws Error for a text that is not 16 dotted hexadecimal bytes.
-    static UUID parse(std::string_view text);
-    std::string toString() const;
-    friend bool operator==(const UUID& a, const UUID& b) noexcept { return a.bytes == b.bytes; }
-    friend bool operator!=(const UUID& a, const UUID& b) noexcept { return a.bytes != b.bytes; }
+    static Identifier16 parse(std::string_view text) {
+        Identifier16 identifier;
+        Dotted::parse(text, Kind::name, identifier.bytes.data(), identifier.bytes.size());
+        return identifier;
+    }
+    std::string toString() const { return Dotted::text(bytes.data(), bytes.size()); }
+    friend bool operator==(const Identifier16& a, const Identifier16& b) noexcept {
+        return a.bytes == b.bytes;
+    }
+    friend bool operator!=(const Identifier16& a, const Identifier16& b) noexcept {
+        return a.bytes != b.bytes;
+    }
 };
 
-// A SMPTE universal label.
-struct TESSEL_API Label {
-    std::array<std::uint8_t, 16> bytes{};
-    // Throws Error for a text that is not 16 dotted hexadecimal bytes.
-    static Label parse(std::string_view text);
-    std::string toString() const;
-    friend bool operator==(const Label& a, const Label& b) noexcept { return a.bytes == b.bytes; }
-    friend bool operator!=(const Label& a, const Label& b) noexcept { return a.bytes != b.bytes; }
+struct UUIDKind {
+    static constexpr const char* name = "UUID";
 };
+struct LabelKind {
+    static constexpr const char* name = "UniversalLabel";
+};
+using UUID = Identifier16<UUIDKind>;
+// A SMPTE universal label.
+using Label = Identifier16<LabelKind>;
 
 // A basic (32 bytes) or extended (64 bytes) SMPTE unique material identifier.
 struct TESSEL_API UMID {
@@ -148,10 +166,22 @@ public:
     using Variant = std::variant<bool, std::int64_t, std::uint64_t, std::string, Bytes, UUID, Label,
                                  UMID, Rational, Timestamp, SetReference, Array>;
 
-    template <typename T, typename = std::enable_if_t<std::is_constructible_v<Variant, T&&>>>
+    // Any integer, as the widest type of its sign.
+    template <typename T,
+              std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    Value(T number) {
+        if constexpr (std::is_signed_v<T>)
+            variant_ = static_cast<std::int64_t>(number);
+        else
+            variant_ = static_cast<std::uint64_t>(number);
+    }
+    template <typename T, std::enable_if_t<!std::is_integral_v<std::decay_t<T>> &&
+                                               !std::is_same_v<std::decay_t<T>, Value> &&
+                                               std::is_constructible_v<Variant, T&&>,
+                                           int> = 0>
     Value(T&& value) : variant_(std::forward<T>(value)) {}
+    Value(bool flag) : variant_(flag) {}
     Value(const char* text) : variant_(std::string(text)) {}
-    Value(int number) : variant_(std::int64_t{number}) {}
 
     const Variant& variant() const noexcept { return variant_; }
     template <typename T>
@@ -247,10 +277,10 @@ public:
     // References take a SetReference (or a Set/ConstSet turned into one) whose target
     // belongs to this partition, or a UUID; arrays and batches take an Array;
     // identifiers also take their text; a Rational also takes an Array of its two
-    // numbers, a Timestamp one of its seven; any type takes Bytes as its KLV form. Throws Error (naming the set and property) for a
-    // property the set's kind lacks, a value of another form, a number outside the
-    // type's range, a text that does not fit the type; the property keeps its value
-    // then.
+    // numbers, a Timestamp one of its seven; any type takes Bytes as its KLV form.
+    // Throws Error (naming the set and property) for a property the set's kind lacks, a
+    // value of another form, a number outside the type's range, a text that does not fit
+    // the type; the property keeps its value then.
     void set(std::string_view property, const Value& value);
     void set(std::string_view property, const ConstSet& target);
     // Removes the property's value. Throws Error for a property the set's kind lacks.
@@ -421,6 +451,23 @@ TESSEL_API Bytes headerOnlyFile(Partition& partition);
 // The bare header metadata: primer pack, sets, dark sets. Fails as above.
 TESSEL_API void writeHeaderMetadataKLVFile(Partition& partition, const std::string& path);
 TESSEL_API Bytes headerMetadataKLV(Partition& partition);
+
+// Puts the partition's header metadata into every partition of the complete MXF file
+// at `input` that carries header metadata, keeping everything else byte for byte
+// (essence, index tables, generic streams); offsets and the random index pack are
+// rewritten where a header space grows. The partition packs take the Preface's
+// OperationalPattern and EssenceContainers when they differ from the file's own
+// Preface. The metadata is written as it is: add an Identification set first to record
+// the change. Throws Error naming the file for an open or incomplete partition
+// carrying header metadata, a file without header metadata or shorter than its packs
+// say, metadata that cannot be written, and a file that cannot be read or written.
+// `output` appears only once complete.
+TESSEL_API void updateMXFFile(Partition& partition, const std::string& input,
+                              const std::string& output);
+// The same into the file at `path` itself, only when every header space holds the
+// new metadata without moving anything; Error (the file unchanged) otherwise. The new
+// heads are flushed to the disk; a failure while writing may leave part of them.
+TESSEL_API void updateMXFFileInPlace(Partition& partition, const std::string& path);
 
 // ---- Value conversions -----------------------------------------------------------------
 

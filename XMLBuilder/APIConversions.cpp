@@ -2,9 +2,11 @@
 // each through the converter's and the core library's own entry points.
 
 #include "Tessel/DataIO/Memory/MemoryDataSink.h"
+#include "Tessel/MXF/HeaderMetadataUpdate.h"
 #include "Tessel/MXF/HeaderMetadataWriter.h"
 #include "Tessel/MXF/HeaderOnlyFileWriter.h"
 #include "Tessel/MXF/PartitionReader.h"
+#include "Tessel/MXF/PrefaceLabels.h"
 #include "Tessel/MXF/ReplacingFile.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
 #include "Tessel/Types/UUID.h"
@@ -130,13 +132,31 @@ Partition readDocument(const XMLReadOptions& options, const Place& place, Read&&
 }
 
 Partition readXMLBytes(ByteView document, const XMLReadOptions& options, const char* name) {
-    return readDocument(options, fileCalled(name),
-                        [&](Metadata::PartitionMetadata& partition,
-                            const XML2Partition::ReaderOptions& reader) {
-                            XML2Partition::readPartitionMetadataFromBuffer(
-                                document.data, document.size, Utils::stringToWstring(name),
-                                partition, reader);
-                        });
+    return readDocument(
+        options, fileCalled(name),
+        [&](Metadata::PartitionMetadata& partition, const XML2Partition::ReaderOptions& reader) {
+            XML2Partition::readPartitionMetadataFromBuffer(
+                document.data, document.size, Utils::stringToWstring(name), partition, reader);
+        });
+}
+
+// How the file's partitions take `partition`'s header metadata: the pack labels
+// replaced only when they differ from those of the file's own Preface (that of its
+// first partition carrying header metadata).
+MXF::HeaderMetadataUpdatePlan updatePlan(const MXF::MXFFile& file, Partition& partition) {
+    const MXF::PackLabels labels = MXF::prefaceLabels(partition.model());
+    std::optional<MXF::PackLabels> newLabels;
+    for (const MXF::PartitionPack& pack : file.partitions()) {
+        if (pack.headerByteCount > 0) {
+            const auto original =
+                MXF::readHeaderMetadataOfPartition(file, pack, partition.dictionary());
+            if (MXF::prefaceLabels(*original) != labels)
+                newLabels = labels;
+            break;
+        }
+    }
+    return MXF::planHeaderMetadataUpdate(file, MXF::headerMetadataKLV(partition.model()),
+                                         newLabels);
 }
 
 template <typename Write>
@@ -190,11 +210,11 @@ void writeXMLFile(const Partition& partition, const std::string& path,
 }
 
 Partition readXMLFile(const std::string& path, const XMLReadOptions& options) {
-    return readDocument(options, fileCalled(path),
-                        [&](Metadata::PartitionMetadata& partition,
-                            const XML2Partition::ReaderOptions& reader) {
-                            XML2Partition::readPartitionMetadataFromFile(path, partition, reader);
-                        });
+    return readDocument(
+        options, fileCalled(path),
+        [&](Metadata::PartitionMetadata& partition, const XML2Partition::ReaderOptions& reader) {
+            XML2Partition::readPartitionMetadataFromFile(path, partition, reader);
+        });
 }
 
 Partition readXML(ByteView document, const XMLReadOptions& options) {
@@ -221,6 +241,25 @@ void writeHeaderMetadataKLVFile(Partition& partition, const std::string& path) {
     writeReplacing(path, [&](DataIO::DataSink& sink) {
         MXF::writeHeaderMetadataKLV(sink, partition.model());
     });
+}
+
+void updateMXFFile(Partition& partition, const std::string& input, const std::string& output) {
+    const MXF::MXFFile file = atPlace(fileCalled(input), [&] { return MXF::MXFFile::open(input); });
+    const auto plan = atPlace(fileCalled(input), [&] { return updatePlan(file, partition); });
+    writeReplacing(output, [&](DataIO::DataSink& sink) {
+        atPlace(fileCalled(input), [&] { MXF::writeUpdatedFile(file, plan, sink); });
+    });
+}
+
+void updateMXFFileInPlace(Partition& partition, const std::string& path) {
+    const Place place = fileCalled(path);
+    const MXF::MXFFile file = atPlace(place, [&] { return MXF::MXFFile::open(path); });
+    const auto plan = atPlace(place, [&] { return updatePlan(file, partition); });
+    if (!plan.fitsInPlace())
+        throw Error("cannot update in place: " + Utils::wstringToString(plan.whyNotInPlace()) +
+                        "; the file is unchanged",
+                    place);
+    atPlace(place, [&] { MXF::updateInPlace(path, file, plan); });
 }
 
 Bytes headerMetadataKLV(Partition& partition) {

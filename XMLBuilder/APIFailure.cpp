@@ -10,6 +10,7 @@
 #include <exception>
 #include <new>
 #include <regex>
+#include <utility>
 
 namespace Tessel::API {
 
@@ -30,19 +31,32 @@ Place completed(Place known, const Place& place) {
     return known;
 }
 
-// `place` with the line and column a parser's message names ("... at line 3, column
-// 14: ..." or "FILE:3:14: ...").
-Place withParserPosition(Place place, const std::string& message) {
+// The reason and place of a parser's message: "FILE:LINE:COLUMN: what" or "FILE: what"
+// with the place's file gives its line and column and loses its lead; "... at line 3,
+// column 14: ..." gives the line and column.
+std::pair<std::string, Place> parserPosition(const std::string& message, Place place) {
     static const std::regex atLine("at line ([0-9]+), column ([0-9]+)");
-    static const std::regex colonForm("^[^ ]*:([0-9]+):([0-9]+): ");
-    std::smatch match;
-    if (std::regex_search(message, match, atLine) || std::regex_search(message, match, colonForm)) {
-        if (!place.line)
+    static const std::regex lead("^([0-9]+):([0-9]+): ");
+    std::string reason = message;
+    const std::string file = place.file + ":";
+    if (!place.file.empty() && reason.compare(0, file.size(), file) == 0) {
+        reason.erase(0, file.size());
+        std::smatch match;
+        if (std::regex_search(reason, match, lead)) {
             place.line = std::stoull(match[1].str());
-        if (!place.column)
             place.column = std::stoull(match[2].str());
+            reason.erase(0, match.length(0));
+        } else if (reason.compare(0, 1, " ") == 0) {
+            reason.erase(0, 1);
+        }
+        return {reason, place};
     }
-    return place;
+    std::smatch match;
+    if (std::regex_search(message, match, atLine)) {
+        place.line = std::stoull(match[1].str());
+        place.column = std::stoull(match[2].str());
+    }
+    return {reason, place};
 }
 
 std::string diagnostic(const XMLCh* message) {
@@ -59,13 +73,15 @@ std::string diagnostic(const XMLCh* message) {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const Exceptions::BaseException& error) {
-        throw Error(error.what(), withParserPosition(place, error.what()));
+        auto [reason, located] = parserPosition(error.what(), place);
+        throw Error(std::move(reason), std::move(located));
     } catch (const xercesc::DOMException& error) {
         throw Error("the XML document cannot hold this: " + diagnostic(error.getMessage()), place);
     } catch (const xercesc::XMLException& error) {
         throw Error(diagnostic(error.getMessage()), place);
     } catch (const std::exception& error) {
-        throw Error(error.what(), place);
+        auto [reason, located] = parserPosition(error.what(), place);
+        throw Error(std::move(reason), std::move(located));
     }
 }
 

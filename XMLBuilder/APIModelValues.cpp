@@ -321,8 +321,8 @@ std::unique_ptr<Types::SimpleDataType> simpleOf(Identifier type, const Value& va
         return std::make_unique<Types::Rational>(rational.numerator, rational.denominator);
     }
     case Types::Identifiers::Timestamp: {
-        const Timestamp t = value.getIf<Value::Array>() ? timestampOf(value)
-                                                         : valueAs<Timestamp>(value, {});
+        const Timestamp t =
+            value.getIf<Value::Array>() ? timestampOf(value) : valueAs<Timestamp>(value, {});
         return atPlace({}, [&] {
             return std::make_unique<Types::Timestamp>(t.year, t.month, t.day, t.hour, t.minute,
                                                       t.second, t.millisecond);

@@ -13,18 +13,6 @@ namespace Tessel::API {
 
 namespace {
 
-std::string dottedText(const std::uint8_t* bytes, std::size_t count) {
-    return Utils::wstringToString(Types::bytesToText(bytes, count, Types::DottedHexadecimal));
-}
-
-void parseDotted(std::string_view text, const wchar_t* typeName, std::uint8_t* bytes,
-                 std::size_t count) {
-    atPlace({}, [&] {
-        Types::textToBytes(Utils::stringToWstring(text), Types::DottedHexadecimal, typeName, bytes,
-                           count);
-    });
-}
-
 // The dotted byte count of `text`: its dots plus one.
 std::size_t dottedByteCount(std::string_view text) {
     std::size_t count = 1;
@@ -64,36 +52,31 @@ Error::Error(std::string reason, Place place)
       reason_(std::move(reason)), place_(std::move(place)) {
 }
 
-UUID UUID::parse(std::string_view text) {
-    UUID uid;
-    parseDotted(text, L"UUID", uid.bytes.data(), uid.bytes.size());
-    return uid;
+namespace Dotted {
+
+std::string text(const std::uint8_t* bytes, std::size_t count) {
+    return Utils::wstringToString(Types::bytesToText(bytes, count, Types::DottedHexadecimal));
 }
 
-std::string UUID::toString() const {
-    return dottedText(bytes.data(), bytes.size());
+void parse(std::string_view text, const char* typeName, std::uint8_t* bytes, std::size_t count) {
+    atPlace({}, [&] {
+        Types::textToBytes(Utils::stringToWstring(text), Types::DottedHexadecimal,
+                           Utils::stringToWstring(typeName).c_str(), bytes, count);
+    });
 }
 
-Label Label::parse(std::string_view text) {
-    Label label;
-    parseDotted(text, L"UniversalLabel", label.bytes.data(), label.bytes.size());
-    return label;
-}
-
-std::string Label::toString() const {
-    return dottedText(bytes.data(), bytes.size());
-}
+} // namespace Dotted
 
 UMID UMID::parse(std::string_view text) {
     UMID umid;
     umid.bytes.resize(dottedByteCount(text) == 64 ? 64 : 32);
-    parseDotted(text, umid.bytes.size() == 64 ? L"UMID64" : L"UMID32", umid.bytes.data(),
-                umid.bytes.size());
+    Dotted::parse(text, umid.bytes.size() == 64 ? "UMID64" : "UMID32", umid.bytes.data(),
+                  umid.bytes.size());
     return umid;
 }
 
 std::string UMID::toString() const {
-    return dottedText(bytes.data(), bytes.size());
+    return Dotted::text(bytes.data(), bytes.size());
 }
 
 const char* Value::kindName() const noexcept {

@@ -2,7 +2,6 @@
 
 #include "Tessel/DataIO/Memory/MemoryDataSource.h"
 #include "Tessel/Exceptions.h"
-#include "Tessel/Factories/UID.h"
 #include "Tessel/KLV/Key.h"
 #include "Tessel/KLV/Value.h"
 #include "Tessel/MetaMetadata/MetaCollectionElement.h"
@@ -17,6 +16,7 @@
 #include "Tessel/Metadata/ReferenceElement.h"
 #include "Tessel/Metadata/SimpleElement.h"
 #include "Tessel/Platform.h"
+#include "Tessel/QuotedValue.h"
 #include "Tessel/Templates.h"
 #include "Tessel/Types/Array.h"
 #include "Tessel/Types/Batch.h"
@@ -362,8 +362,9 @@ std::unique_ptr<Types::VersionType> resolveVersionType(std::uint16_t number) {
 wchar_t singleCharacter(const std::wstring& text, const ValueNode& node) {
     const std::wstring_view character = text.size() == 1 ? text : trimWhiteSpace(text);
     if (character.size() != 1)
-        TESSEL_THROW(Exceptions::InvalidFormat, L"'" << Utils::quotable(text) << L"' in "
-                                                     << nodeName(node) << L" is not one character");
+        TESSEL_THROW(Exceptions::InvalidFormat, Utils::quotedValue(text)
+                                                    << L" in " << nodeName(node)
+                                                    << L" is not one character");
     return character.front();
 }
 

@@ -1,6 +1,7 @@
 #include "XMLBuilder/FromXMLNumberText.h"
 
 #include "Tessel/Exceptions.h"
+#include "Tessel/QuotedValue.h"
 #include "Tessel/Utils.h"
 
 #include <optional>
@@ -43,17 +44,17 @@ std::optional<Decimal> scanDecimal(std::wstring_view text) noexcept {
 template <typename Bound>
 [[noreturn]] void throwNotANumber(std::wstring_view text, std::wstring_view where, Bound minimum,
                                   Bound maximum) {
-    TESSEL_THROW(Exceptions::InvalidFormat, L"'" << Utils::quotable(text) << L"' in " << where
-                                                 << L" is not a decimal number (" << minimum
-                                                 << L" to " << maximum << L")");
+    TESSEL_THROW(Exceptions::InvalidFormat, Utils::quotedValue(text)
+                                                << L" in " << where << L" is not a decimal number ("
+                                                << minimum << L" to " << maximum << L")");
 }
 
 template <typename Bound>
 [[noreturn]] void throwOutOfRange(std::wstring_view text, std::wstring_view where, Bound minimum,
                                   Bound maximum) {
-    TESSEL_THROW(Exceptions::InvalidFormat, L"'" << Utils::quotable(text) << L"' in " << where
-                                                 << L" is out of range (" << minimum << L" to "
-                                                 << maximum << L")");
+    TESSEL_THROW(Exceptions::InvalidFormat, Utils::quotedValue(text)
+                                                << L" in " << where << L" is out of range ("
+                                                << minimum << L" to " << maximum << L")");
 }
 
 } // namespace
@@ -100,8 +101,8 @@ bool readBoolean(std::wstring_view text, std::wstring_view where) {
         return true;
     if (word == L"0" || word == L"false")
         return false;
-    TESSEL_THROW(Exceptions::InvalidFormat, L"'" << Utils::quotable(text) << L"' in " << where
-                                                 << L" is not a Boolean (0 or 1)");
+    TESSEL_THROW(Exceptions::InvalidFormat,
+                 Utils::quotedValue(text) << L" in " << where << L" is not a Boolean (0 or 1)");
 }
 
 } // namespace Tessel::XMLBuilder

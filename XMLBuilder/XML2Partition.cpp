@@ -31,6 +31,7 @@
 #include <xercesc/dom/DOMException.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/SAXException.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/UTFDataFormatException.hpp>
 #include <xercesc/util/XMLException.hpp>
 
@@ -39,6 +40,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 using Tessel::XMLBuilder::ReadContext;
@@ -228,8 +230,15 @@ MetadataSetList mapParserErrors(const Read& read) {
         XMLUtils::rethrowException(exception);
     } catch (const Exceptions::BaseException&) {
         throw;
+    } catch (const xercesc::OutOfMemoryException&) {
+        throw Exceptions::ParseError(L"out of memory while reading the XML document", __FILE__,
+                                     __LINE__);
+    } catch (const std::bad_alloc&) {
+        throw Exceptions::ParseError(L"out of memory while reading the XML document", __FILE__,
+                                     __LINE__);
     } catch (...) {
-        throw Exceptions::ParseError(L"Unknown error in Xerces or XQilla", __FILE__, __LINE__);
+        throw Exceptions::ParseError(L"unknown error while reading the XML document", __FILE__,
+                                     __LINE__);
     }
 }
 

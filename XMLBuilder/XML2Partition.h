@@ -34,8 +34,9 @@ using MetadataSetList = std::vector<Metadata::MetadataSet*>;
 //   cannot be read, text that is not well-formed or namespace-well-formed, a bad
 //   encoding, a DOCTYPE, a prefix that no declaration binds. The message begins with
 //   "DOMException:: " or with the name of the parser's exception class and ": ";
-//   "Unknown error in Xerces or XQilla" for any exception outside the core library's
-//   family (memory exhausted included).
+//   "out of memory while reading the XML document" when memory is exhausted (Xerces-C's
+//   OutOfMemoryException or std::bad_alloc), "unknown error while reading the XML
+//   document" for any other exception outside the core library's family.
 // - the core library's exceptions, unchanged, for content the readers reject (value
 //   texts, identifiers, dark sets, Exceptions::Assertion "px_ != 0" for a partition
 //   without dictionary).

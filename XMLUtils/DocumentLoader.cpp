@@ -1,7 +1,9 @@
 #include "XMLUtils/DocumentLoader.h"
 
 #include "Tessel/Exceptions.h"
+#include "Tessel/QuotedValue.h"
 #include "Tessel/Utils.h"
+#include "XMLUtils/BoundedByteStream.h"
 #include "XMLUtils/Initializer.h"
 #include "XMLUtils/ParseFailure.h"
 #include "XMLUtils/StructureGuard.h"
@@ -17,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace Tessel::XMLUtils {
@@ -81,26 +84,19 @@ xercesc::DOMDocument* loadDocument(const unsigned char* bytes, std::uint64_t siz
 }
 
 [[noreturn]] void failFileAccess(const wchar_t* what, const std::wstring& fileName, int reason) {
-    TESSEL_THROW(Exceptions::ParseError, L"cannot "
-                                             << what << L" XML file \"" << fileName << L"\": "
-                                             << Utils::stringToWstring(std::strerror(reason)));
+    TESSEL_THROW(Exceptions::ParseError,
+                 L"cannot " << what << L" XML file " << Utils::quotedValue(fileName) << L": "
+                            << Utils::stringToWstring(std::strerror(reason)));
 }
 
-// Reads a whole file; errors name the file and the system's reason.
+// Reads a whole file through the document size limit; errors name the file and the
+// system's reason.
 std::string readFile(const std::wstring& fileName) {
     std::FILE* file = std::fopen(Utils::wstringToString(fileName).c_str(), "rb");
     if (file == nullptr)
         failFileAccess(L"open", fileName, errno);
-    std::string content;
-    char block[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(block, 1, sizeof block, file)) > 0)
-        content.append(block, count);
-    const int reason = std::ferror(file) != 0 ? errno : 0;
-    std::fclose(file);
-    if (reason != 0)
-        failFileAccess(L"read", fileName, reason);
-    return content;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+    return readBounded(file, fileName);
 }
 
 } // namespace

@@ -37,9 +37,11 @@ ParserPtr createParser();
 void configureParserForUntrustedInput(xercesc::DOMLSParser& parser);
 
 // Parses the whole document in the file `fileName` (a null-terminated wide name;
-// system id of the messages). Returns the document, never null; it belongs to
-// `parser`. Text nodes are kept as parsed. Throws Exceptions::ParseError when the
-// file cannot be opened or read (naming it and the reason), for what
+// system id of the messages), which may be a pipe or a FIFO (/dev/stdin): it is read
+// forward once, through readBounded (XMLUtils/BoundedByteStream.h). Returns the
+// document, never null; it belongs to `parser`. Text nodes are kept as parsed. Throws
+// Exceptions::ParseError when the file cannot be opened or read (naming it and the
+// reason), is larger than documentSizeLimit or starts with four zero bytes, for what
 // checkDocumentStructure refuses, and for the first error the parser reports, with
 // its message, the system id, line and column (Xerces-C exceptions raised by the
 // parse become ParseError too, see XMLUtils/Utils.h). Throws Exceptions::InvalidFormat

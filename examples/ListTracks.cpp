@@ -7,9 +7,10 @@
 #include "XMLBuilder/API.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <iomanip>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace API = Tessel::API;
@@ -51,15 +52,14 @@ std::string timecodeText(std::int64_t frames, const Timecode& timecode) {
         const std::int64_t perMinute = rate * 60 - dropped;
         const std::int64_t tens = frames / perTenMinutes;
         const std::int64_t rest = frames % perTenMinutes;
-        frames += dropped * 9 * tens + (rest > dropped ? dropped * ((rest - dropped) / perMinute) : 0);
+        frames +=
+            dropped * 9 * tens + (rest > dropped ? dropped * ((rest - dropped) / perMinute) : 0);
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld%c%02lld",
-                  static_cast<long long>(frames / (rate * 3600)),
-                  static_cast<long long>(frames / (rate * 60) % 60),
-                  static_cast<long long>(frames / rate % 60), timecode.dropFrame ? ';' : ':',
-                  static_cast<long long>(frames % rate));
-    return text;
+    std::ostringstream text;
+    text << std::setfill('0') << std::setw(2) << frames / (rate * 3600) << ':' << std::setw(2)
+         << frames / (rate * 60) % 60 << ':' << std::setw(2) << frames / rate % 60
+         << (timecode.dropFrame ? ';' : ':') << std::setw(2) << frames % rate;
+    return text.str();
 }
 
 // The first timecode component among the package's tracks.
@@ -80,8 +80,8 @@ std::optional<Timecode> timecodeOf(const std::vector<API::ConstSet>& tracks) {
 }
 
 void listTracks(const API::ConstSet& package) {
-    const auto tracks = package.get<std::vector<API::ConstSet>>("Tracks").value_or(
-        std::vector<API::ConstSet>{});
+    const auto tracks =
+        package.get<std::vector<API::ConstSet>>("Tracks").value_or(std::vector<API::ConstSet>{});
     const std::optional<Timecode> timecode = timecodeOf(tracks);
     std::cout << package.kind() << " " << package.get<std::string>("Name").value_or("(no name)")
               << "\n";
@@ -91,14 +91,15 @@ void listTracks(const API::ConstSet& package) {
         const std::int64_t duration =
             sequence ? sequence->get<std::int64_t>("Duration").value_or(0) : 0;
         std::cout << "  track " << track.get<std::uint32_t>("TrackID").value_or(0) << " "
-                  << (sequence ? carried(sequence->get<API::Label>("DataDefinition").value_or(
-                                     API::Label{}))
-                               : "empty")
+                  << (sequence
+                          ? carried(
+                                sequence->get<API::Label>("DataDefinition").value_or(API::Label{}))
+                          : "empty")
                   << ", edit rate " << rate.numerator << "/" << rate.denominator;
         if (timecode && timecode->framesPerSecond > 0 && rate.numerator > 0) {
             // The duration in frames of the timecode, from edit units of the track.
-            const std::int64_t frames = duration * timecode->framesPerSecond *
-                                        rate.denominator / rate.numerator;
+            const std::int64_t frames =
+                duration * timecode->framesPerSecond * rate.denominator / rate.numerator;
             std::cout << ", start " << timecodeText(timecode->start, *timecode) << ", duration "
                       << timecodeText(frames, *timecode);
         }

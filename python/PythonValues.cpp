@@ -1,7 +1,6 @@
 #include "python/PythonValues.h"
 
 #include <pybind11/stl.h>
-
 #include <string>
 
 namespace mxfxml {

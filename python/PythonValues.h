@@ -4,9 +4,8 @@
 
 #include "XMLBuilder/API.h"
 
-#include <pybind11/pybind11.h>
-
 #include <memory>
+#include <pybind11/pybind11.h>
 
 namespace mxfxml {
 
@@ -18,9 +17,9 @@ struct PySet {
 
 // int, str, bytes, uuid.UUID (UUIDs; the InstanceUID of a dangling reference),
 // str (labels and UMIDs, dotted hexadecimal as in the XML), fractions.Fraction
-// (rationals; a (numerator, 0) tuple), datetime.datetime (timestamps that are a valid
-// date, else a tuple of year, month, day, hour, minute, second, millisecond), a set
-// (resolved references), list (arrays, batches, VersionType, ProductVersion).
+// (rationals, in lowest terms; a (numerator, 0) tuple), datetime.datetime (timestamps that are a
+// valid date, else a tuple of year, month, day, hour, minute, second, millisecond), a set (resolved
+// references), list (arrays, batches, VersionType, ProductVersion).
 pybind11::object toPython(const Tessel::API::Value& value,
                           const std::shared_ptr<Tessel::API::Partition>& owner);
 

@@ -5,12 +5,11 @@
 #include "XMLBuilder/API.h"
 #include "python/PythonValues.h"
 
+#include <memory>
+#include <optional>
 #include <pybind11/functional.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
-
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,8 +130,34 @@ py::object optionalSet(const PartitionPointer& partition, const std::optional<AP
     return set ? py::cast(PySet{partition, *set}) : py::object(py::none());
 }
 
-py::bytes asBytes(const API::Bytes& bytes) {
-    return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+// A method writing the partition to the file at a path, without the interpreter lock.
+auto writingTo(void (*write)(API::Partition&, const std::string&)) {
+    return [write](API::Partition& self, const py::object& path) {
+        const std::string file = pathOf(path);
+        py::gil_scoped_release release;
+        write(self, file);
+    };
+}
+
+// A method giving the bytes `make` writes, made without the interpreter lock.
+auto bytesFrom(API::Bytes (*make)(API::Partition&)) {
+    return [make](API::Partition& self) {
+        API::Bytes bytes;
+        {
+            py::gil_scoped_release release;
+            bytes = make(self);
+        }
+        return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+}
+
+py::object propertyValue(const PySet& self, const std::string& property) {
+    const std::optional<API::Value> value = self.set.value(property);
+    return value ? mxfxml::toPython(*value, self.owner) : py::none();
+}
+
+void setProperty(PySet& self, const std::string& property, const py::object& value) {
+    self.set.set(property, mxfxml::fromPython(value));
 }
 
 } // namespace
@@ -170,36 +195,14 @@ PYBIND11_MODULE(mxfxml, m) {
         .def(
             "properties", [](const PySet& self) { return self.set.propertyNames(); },
             "The names of the properties that hold a value.")
-        .def(
-            "get",
-            [](const PySet& self, const std::string& property) -> py::object {
-                const std::optional<API::Value> value = self.set.value(property);
-                return value ? mxfxml::toPython(*value, self.owner) : py::none();
-            },
-            py::arg("property"),
-            "The property's value, None when it holds none. Raises mxfxml.Error for a "
-            "property the set's kind lacks.")
-        .def(
-            "__getitem__",
-            [](const PySet& self, const std::string& property) -> py::object {
-                const std::optional<API::Value> value = self.set.value(property);
-                return value ? mxfxml::toPython(*value, self.owner) : py::none();
-            },
-            py::arg("property"))
-        .def(
-            "set",
-            [](PySet& self, const std::string& property, const py::object& value) {
-                self.set.set(property, mxfxml::fromPython(value));
-            },
-            py::arg("property"), py::arg("value"),
-            "Gives the property the value, checked against the dictionary. Raises "
-            "mxfxml.Error (the property unchanged) for a value that does not fit.")
-        .def(
-            "__setitem__",
-            [](PySet& self, const std::string& property, const py::object& value) {
-                self.set.set(property, mxfxml::fromPython(value));
-            },
-            py::arg("property"), py::arg("value"))
+        .def("get", &propertyValue, py::arg("property"),
+             "The property's value, None when it holds none. Raises mxfxml.Error for a "
+             "property the set's kind lacks.")
+        .def("__getitem__", &propertyValue, py::arg("property"))
+        .def("set", &setProperty, py::arg("property"), py::arg("value"),
+             "Gives the property the value, checked against the dictionary. Raises "
+             "mxfxml.Error (the property unchanged) for a value that does not fit.")
+        .def("__setitem__", &setProperty, py::arg("property"), py::arg("value"))
         .def(
             "clear", [](PySet& self, const std::string& property) { self.set.clear(property); },
             py::arg("property"), "Removes the property's value.")
@@ -211,8 +214,7 @@ PYBIND11_MODULE(mxfxml, m) {
         .def("__hash__",
              [](const PySet& self) { return std::hash<const void*>()(&self.set.model()); })
         .def("__repr__", [](const PySet& self) {
-            return "<mxfxml.Set " + self.set.kind() + " " + self.set.instanceUID().toString() +
-                   ">";
+            return "<mxfxml.Set " + self.set.kind() + " " + self.set.instanceUID().toString() + ">";
         });
 
     py::class_<API::Partition, PartitionPointer>(m, "Partition",
@@ -271,44 +273,26 @@ PYBIND11_MODULE(mxfxml, m) {
             py::arg("structural_only") = false, py::arg("start") = py::none(),
             py::arg("indent") = false, py::arg("encoding") = "utf-8",
             "Writes the XML document to the file, which appears once complete.")
+        .def("write_header_only", writingTo(&API::writeHeaderOnlyFile), py::arg("path"),
+             "Writes a header-only MXF file.")
+        .def("header_only", bytesFrom(&API::headerOnlyFile), "The bytes of a header-only MXF file.")
+        .def("write_klv", writingTo(&API::writeHeaderMetadataKLVFile), py::arg("path"),
+             "Writes the bare header metadata KLV (primer pack, sets).")
         .def(
-            "write_header_only",
-            [](API::Partition& self, const py::object& path) {
-                const std::string file = pathOf(path);
+            "update",
+            [](API::Partition& self, const py::object& input, const py::object& output) {
+                const std::string from = pathOf(input);
+                const std::string to = pathOf(output);
                 py::gil_scoped_release release;
-                API::writeHeaderOnlyFile(self, file);
+                API::updateMXFFile(self, from, to);
             },
-            py::arg("path"), "Writes a header-only MXF file.")
-        .def(
-            "header_only",
-            [](API::Partition& self) {
-                API::Bytes bytes;
-                {
-                    py::gil_scoped_release release;
-                    bytes = API::headerOnlyFile(self);
-                }
-                return asBytes(bytes);
-            },
-            "The bytes of a header-only MXF file.")
-        .def(
-            "write_klv",
-            [](API::Partition& self, const py::object& path) {
-                const std::string file = pathOf(path);
-                py::gil_scoped_release release;
-                API::writeHeaderMetadataKLVFile(self, file);
-            },
-            py::arg("path"), "Writes the bare header metadata KLV (primer pack, sets).")
-        .def(
-            "klv",
-            [](API::Partition& self) {
-                API::Bytes bytes;
-                {
-                    py::gil_scoped_release release;
-                    bytes = API::headerMetadataKLV(self);
-                }
-                return asBytes(bytes);
-            },
-            "The bare header metadata KLV.");
+            py::arg("input"), py::arg("output"),
+            "Writes to output the complete MXF file input with this header metadata in "
+            "every partition that carries header metadata, the essence kept byte for byte.")
+        .def("update_in_place", writingTo(&API::updateMXFFileInPlace), py::arg("path"),
+             "Puts this header metadata into the MXF file itself; raises mxfxml.Error, the "
+             "file unchanged, when anything would have to move.")
+        .def("klv", bytesFrom(&API::headerMetadataKLV), "The bare header metadata KLV.");
 
     m.def("read_mxf", &readMXF, py::arg("source"), py::kw_only(), py::arg("partition") = "header",
           py::arg("dictionaries") = std::vector<std::string>{},

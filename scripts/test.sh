@@ -2,8 +2,10 @@
 # Installs the dependencies, then builds and runs every test twice: an optimised
 # build, and a debug build under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Warnings are errors in both. Between the two, scripts/lint.sh checks the changed C++
-# files (clang-format, clang-tidy on the optimised build's compile commands). Last, each fuzzer runs for a bounded time
-# (TESSEL_FUZZ_SECONDS, 60 by default). Exits non-zero when anything fails.
+# files (clang-format, clang-tidy on the optimised build's compile commands). Then the
+# conversions in several threads at once run under ThreadSanitizer (only that test is
+# built there). Last, each fuzzer runs for a bounded time (TESSEL_FUZZ_SECONDS, 60 by
+# default). Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +27,12 @@ run_suite release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON
+
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSEL_WERROR=ON \
+    -DTESSEL_SANITIZE_THREAD=ON -DTESSEL_BUILD_BENCHMARKS=OFF
+cmake --build build/tsan --parallel "$jobs" --target tessel_thread_tests
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 timeout 300 \
+    build/tsan/tests/threads/tessel_thread_tests
 
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTESSEL_WERROR=ON -DTESSEL_BUILD_FUZZERS=ON -DTESSEL_SANITIZE=ON -DTESSEL_BUILD_TESTS=OFF \

@@ -1,10 +1,13 @@
 #include "tools/CommandLine.h"
 
 #include "Tessel/Exceptions.h"
+#include "Tessel/QuotedValue.h"
 #include "tools/BatchRun.h"
 #include "tools/Diagnostics.h"
 #include "tools/Documentation.h"
 #include "tools/ToolErrors.h"
+
+#include <xercesc/util/OutOfMemoryException.hpp>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -88,16 +91,23 @@ int reportUsageError(std::ostream& err, const std::string& command, const std::s
     const std::string subject = command.empty() ? "" : command + ": ";
     const std::string helpCommand =
         command.empty() ? "mxfxml --help" : "mxfxml " + command + " --help";
-    err << "mxfxml: " << subject << message << " (see '" << helpCommand << "')\n";
+    err << "mxfxml: " << subject << Tessel::Utils::oneLine(message) << " (see '" << helpCommand
+        << "')\n";
     return usageErrorStatus;
 }
 
 int reportBadInput(std::ostream& err, const std::string& file, const std::string& message) {
-    err << "mxfxml: " << file << ": " << message << "\n";
+    err << "mxfxml: " << Tessel::Utils::oneLine(file) << ": " << Tessel::Utils::oneLine(message)
+        << "\n";
     return badInputStatus;
 }
 
-// Runs the command on one input and turns what it throws into its report.
+std::string outOfMemory(const Command& command) {
+    return "out of memory while running " + command.name + " on this input";
+}
+
+// Runs the command on one input and turns what it throws into its report. Running out
+// of memory is reported like any other failure, whichever allocator ran out.
 int runReporting(const Command& command, const Arguments& arguments, std::ostream& err) {
     const std::string& subject = arguments.positionals().empty() ? command.name : arguments.input();
     try {
@@ -111,7 +121,9 @@ int runReporting(const Command& command, const Arguments& arguments, std::ostrea
                               std::string(error.what()) + " (internal error at " + error.file() +
                                   ":" + std::to_string(error.line()) + ")");
     } catch (const std::bad_alloc&) {
-        return reportBadInput(err, subject, "out of memory");
+        return reportBadInput(err, subject, outOfMemory(command));
+    } catch (const xercesc::OutOfMemoryException&) {
+        return reportBadInput(err, subject, outOfMemory(command));
     } catch (const std::exception& error) {
         return reportBadInput(err, subject, error.what());
     }
@@ -174,8 +186,10 @@ int runCommandLine(int argc, const char* const* argv, const std::vector<const Co
     // The command is the first argument; anything else there is not a command.
     const Command* command = findCommand(commands, first);
     if (command == nullptr && (first.empty() || first.front() != '-'))
-        return reportUsageError(
-            err, "", first.empty() ? "no command given" : "unknown command '" + first + "'");
+        return reportUsageError(err, "",
+                                first.empty()
+                                    ? "no command given"
+                                    : "unknown command " + Tessel::Utils::quotedValue(first));
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {

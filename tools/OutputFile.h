@@ -39,10 +39,11 @@ public:
     // system's reason>" once a write has failed.
     Tessel::DataIO::DataSink& sink();
 
-    // Makes the content the target's: flushes, then renames the temporary file over
-    // the target (with the permissions a new file gets). Throws FileError naming the
-    // target "cannot write: <reason>" when anything could not be written or renamed;
-    // the target is then left as it was.
+    // Makes the content the target's: flushes, then puts the temporary file in the
+    // target's place (Tessel::MXF::ReplacingFile::commit), or for a target written
+    // through, flushes it. Throws FileError naming the target "cannot write: <reason>"
+    // when anything could not be written or put in place; a replaced target is then
+    // left as it was.
     void commit();
 
     // Throws FileError naming the output "cannot write: <the system's reason>" when a
@@ -51,8 +52,8 @@ public:
 
 private:
     class FileBuffer;
-    [[noreturn]] void throwWriteFailure() const;
     class StreamSink;
+    [[noreturn]] void throwWriteFailure() const;
 
     std::string path_;
     std::unique_ptr<Tessel::MXF::ReplacingFile> file_; // null for standard output

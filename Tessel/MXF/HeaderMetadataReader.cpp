@@ -147,25 +147,16 @@ public:
     std::uint64_t end() const noexcept { return end_; }
 
     KLVTriplet read(std::uint64_t position) {
-        input_.forgetBefore(position);
-        std::uint8_t head[KLV::Key::serializedSize() + 9];
-        const auto available =
-            static_cast<std::size_t>(std::min<std::uint64_t>(sizeof head, end_ - position));
-        input_.read(position, head, available);
-        auto klv =
-            decodeKLVHeader(head, available, end_ - position, position + displacement_, regionName);
-        value_ =
-            input_.readBytes(position + KLV::Key::serializedSize() + klv.berOctetCount, klv.length);
-        klv.value = value_.data();
+        const auto available = static_cast<std::size_t>(
+            std::min<std::uint64_t>(KLV::Key::serializedSize() + 9, end_ - position));
+        auto klv = decodeKLVHeader(bytesAt(position, available), available, end_ - position,
+                                   position + displacement_, regionName);
+        klv.value = bytesAt(position + KLV::Key::serializedSize() + klv.berOctetCount, klv.length);
         return klv;
     }
 
     // Whether zero bytes start at `position`: no key begins with one.
-    bool zerosAt(std::uint64_t position) const {
-        std::uint8_t first = 0;
-        input_.read(position, &first, 1);
-        return first == 0;
-    }
+    bool zerosAt(std::uint64_t position) { return *bytesAt(position, 1) == 0; }
 
     std::uint64_t skipZeros(std::uint64_t position) const {
         return input_.skipZeros(position, end_);
@@ -176,10 +167,28 @@ public:
     }
 
 private:
+    // Bytes are read ahead in blocks of this size, so that small KLVs cost no system
+    // call each.
+    static constexpr std::uint64_t readAhead = 1 << 20;
+
+    // The `count` bytes at `position`, which lie inside the region; valid until the
+    // next call.
+    const std::uint8_t* bytesAt(std::uint64_t position, std::size_t count) {
+        if (position < windowStart_ || position + count > windowStart_ + window_.size()) {
+            input_.forgetBefore(position);
+            window_ = input_.readBytes(
+                position, std::min<std::uint64_t>(end_ - position,
+                                                  std::max<std::uint64_t>(count, readAhead)));
+            windowStart_ = position;
+        }
+        return window_.data() + (position - windowStart_);
+    }
+
     const RandomAccessInput& input_;
     std::uint64_t end_;
     std::uint64_t displacement_;
-    std::vector<std::uint8_t> value_;
+    std::vector<std::uint8_t> window_;
+    std::uint64_t windowStart_ = 0;
 };
 
 HeaderMetadataReport readRegion(RegionReader region, std::uint64_t start,

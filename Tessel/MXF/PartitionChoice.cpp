@@ -1,6 +1,7 @@
 #include "Tessel/MXF/PartitionChoice.h"
 
 #include "Tessel/Exceptions.h"
+#include "Tessel/QuotedValue.h"
 #include "Tessel/Utils.h"
 
 #include <charconv>
@@ -20,8 +21,8 @@ PartitionChoice PartitionChoice::parse(std::string_view text) {
     if (text.empty() || result.ec != std::errc() || result.ptr != end)
         TESSEL_THROW(
             Exceptions::InvalidFormat,
-            L"'" << Utils::stringToWstring(text)
-                 << L"' is not a partition choice (header, footer, best or a decimal offset)");
+            Utils::stringToWstring(Utils::quotedValue(text))
+                << L" is not a partition choice (header, footer, best or a decimal offset)");
     return atOffset(offset);
 }
 

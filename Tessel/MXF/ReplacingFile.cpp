@@ -106,6 +106,9 @@ void ReplacingFile::open() {
     finalName_ = nameOf(finalPath_);
     if (finalName_.empty())
         fail(EISDIR);
+    // A file the process may not write is not replaced behind its back.
+    if (exists && ::access(finalPath_.c_str(), W_OK) != 0)
+        fail(errno);
     openTemporary();
     if (exists) {
         // The owner first: changing it may clear the set-user-ID and set-group-ID bits.

@@ -26,7 +26,8 @@ public:
     // applies). Throws std::system_error "cannot write '<target>'" with the system's
     // reason, before anything is created: "Is a directory" for a folder,
     // "No such file or directory" for a missing folder, "Too many levels of symbolic
-    // links" for a link loop, and whatever open() refuses.
+    // links" for a link loop, "Permission denied" for an existing file the process may
+    // not write, and whatever open() refuses.
     explicit ReplacingFile(std::string target);
     // Discards the temporary file unless commit() succeeded; output written through
     // stays as written.

@@ -4,6 +4,7 @@
 #include "Tessel/MetaMetadata/BuiltinDictionary.h"
 #include "Tessel/MetaMetadata/DictionaryTextParser.h"
 #include "Tessel/MetaMetadata/PropertyNames.h"
+#include "Tessel/QuotedValue.h"
 #include "Tessel/Types/DottedHexadecimal.h"
 #include "Tessel/Utils.h"
 
@@ -93,7 +94,7 @@ void Dictionary::loadFile(const std::string& path) {
         content << file.rdbuf();
     if (!file || file.bad())
         TESSEL_THROW(Exceptions::InvalidFormat,
-                     L"cannot read dictionary file '" << displayText(path) << L"'");
+                     L"cannot read dictionary file " << Utils::quotedValue(displayText(path)));
     loadText(content.str(), path);
 }
 
@@ -113,16 +114,18 @@ void Dictionary::addNamespace(const std::wstring& prefix, const std::wstring& na
         return;
     if (boundURI != content_->namespacesByPrefix.end())
         TESSEL_THROW(Exceptions::InvalidFormat,
-                     at(origin) << L"prefix '" << prefix << L"' is already bound to namespace '"
-                                << boundURI->second.value << L"'"
-                                << definedAt(boundURI->second.origin) << L", not to '"
-                                << namespaceURI << L"'");
+                     at(origin) << L"prefix " << Utils::quotedValue(prefix)
+                                << L" is already bound to namespace "
+                                << Utils::quotedValue(boundURI->second.value)
+                                << definedAt(boundURI->second.origin) << L", not to "
+                                << Utils::quotedValue(namespaceURI));
     if (boundPrefix != content_->prefixesByNamespace.end())
-        TESSEL_THROW(Exceptions::InvalidFormat, at(origin) << L"namespace '" << namespaceURI
-                                                           << L"' already has the prefix '"
-                                                           << boundPrefix->second.value << L"'"
-                                                           << definedAt(boundPrefix->second.origin)
-                                                           << L", not '" << prefix << L"'");
+        TESSEL_THROW(Exceptions::InvalidFormat,
+                     at(origin) << L"namespace " << Utils::quotedValue(namespaceURI)
+                                << L" already has the prefix "
+                                << Utils::quotedValue(boundPrefix->second.value)
+                                << definedAt(boundPrefix->second.origin) << L", not "
+                                << Utils::quotedValue(prefix));
     Content& content = mutableContent();
     content.namespacesByPrefix.emplace(prefix, Defined<std::wstring>{namespaceURI, origin});
     content.prefixesByNamespace.emplace(namespaceURI, Defined<std::wstring>{prefix, origin});
@@ -136,12 +139,14 @@ void Dictionary::checkNamespaceOf(const PropertyMap& properties, const std::wstr
         TESSEL_THROW(Exceptions::InvalidFormat, at(origin) << what << L" has no XML tag name");
     const std::wstring& boundURI = namespaceURI(prefix);
     if (boundURI.empty())
-        TESSEL_THROW(Exceptions::InvalidFormat,
-                     at(origin) << what << L" uses the undeclared prefix '" << prefix << L"'");
+        TESSEL_THROW(Exceptions::InvalidFormat, at(origin)
+                                                    << what << L" uses the undeclared prefix "
+                                                    << Utils::quotedValue(prefix));
     if (boundURI != uri)
         TESSEL_THROW(Exceptions::InvalidFormat,
-                     at(origin) << what << L" has namespace '" << uri << L"' but its prefix '"
-                                << prefix << L"' is bound to '" << boundURI << L"'");
+                     at(origin) << what << L" has namespace " << Utils::quotedValue(uri)
+                                << L" but its prefix " << Utils::quotedValue(prefix)
+                                << L" is bound to " << Utils::quotedValue(boundURI));
 }
 
 void Dictionary::addMetaElement(const Templates::SharedPtr<const MetaElement>& element,

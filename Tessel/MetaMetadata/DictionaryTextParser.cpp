@@ -5,6 +5,7 @@
 #include "Tessel/MetaMetadata/Dictionary.h"
 #include "Tessel/MetaMetadata/MetaCollectionElement.h"
 #include "Tessel/MetaMetadata/PropertyNames.h"
+#include "Tessel/QuotedValue.h"
 #include "Tessel/Types/DottedHexadecimal.h"
 #include "Tessel/Utils.h"
 
@@ -112,20 +113,20 @@ private:
             return parseElement(fields);
         if (directive == L"set")
             return parseSet(fields);
-        fail(L"unknown directive '" + directive +
-             L"' (expected namespace, element, set or attribute)");
+        fail(L"unknown directive " + Utils::quotedValue(directive) +
+             L" (expected namespace, element, set or attribute)");
     }
 
     void expectFields(const std::vector<std::wstring>& fields, std::size_t least, std::size_t most,
                       const wchar_t* form) const {
         if (fields.size() < least || fields.size() > most)
-            fail(L"expected '" + std::wstring(form) + L"'");
+            fail(L"expected " + Utils::quotedValue(std::wstring(form)));
     }
 
     void parseNamespace(const std::vector<std::wstring>& fields) {
         expectFields(fields, 3, 3, L"namespace <prefix> <namespace URI>");
         if (!isNCName(fields[1]))
-            fail(L"'" + fields[1] + L"' is not a valid prefix");
+            fail(Utils::quotedValue(fields[1]) + L" is not a valid prefix");
         dictionary_.addNamespace(fields[1], fields[2], origin());
     }
 
@@ -191,11 +192,11 @@ private:
             QualifiedName name{text.substr(0, colon), text.substr(colon + 1)};
             if (isNCName(name.prefix) && isNCName(name.localName)) {
                 if (dictionary_.namespaceURI(name.prefix).empty())
-                    fail(L"undeclared prefix '" + name.prefix + L"' in " + text);
+                    fail(L"undeclared prefix " + Utils::quotedValue(name.prefix) + L" in " + text);
                 return name;
             }
         }
-        fail(L"'" + text + L"' is not a qualified name <prefix>:<name>");
+        fail(Utils::quotedValue(text) + L" is not a qualified name <prefix>:<name>");
     }
 
     LabelBytes parseLabel(const std::wstring& text, const wchar_t* what) const {
@@ -215,7 +216,8 @@ private:
         for (const wchar_t c : text) {
             const int digit = Types::hexadecimalDigitValue(c);
             if (digit < 0 || text.size() != 4)
-                fail(L"'" + text + L"' is not a local tag (4 hexadecimal digits or 'dynamic')");
+                fail(Utils::quotedValue(text) +
+                     L" is not a local tag (4 hexadecimal digits or 'dynamic')");
             value = value * 16 + static_cast<unsigned int>(digit);
         }
         if (value == 0 || value >= 0x8000)
@@ -229,24 +231,26 @@ private:
         if (open == std::wstring::npos) {
             const auto type = namedType(text, text);
             if (type == Types::Identifiers::Array || type == Types::Identifiers::Batch)
-                fail(L"collection type '" + text + L"' needs an item type, e.g. Array<UInt8>");
+                fail(L"collection type " + Utils::quotedValue(text) +
+                     L" needs an item type, e.g. Array<UInt8>");
             return {type, std::nullopt};
         }
         if (text.back() != L'>')
-            fail(L"'" + text + L"' is not a type (expected a name, Array<T> or Batch<T>)");
+            fail(Utils::quotedValue(text) +
+                 L" is not a type (expected a name, Array<T> or Batch<T>)");
         const Identifier collection = namedType(text.substr(0, open), text);
         const Identifier item = namedType(text.substr(open + 1, text.size() - open - 2), text);
         if (collection != Types::Identifiers::Array && collection != Types::Identifiers::Batch)
-            fail(L"'" + text + L"': only Array and Batch take an item type");
+            fail(Utils::quotedValue(text) + L": only Array and Batch take an item type");
         if (item == Types::Identifiers::Array || item == Types::Identifiers::Batch)
-            fail(L"'" + text + L"': items cannot be collections");
+            fail(Utils::quotedValue(text) + L": items cannot be collections");
         return {collection, item};
     }
 
     Identifier namedType(const std::wstring& name, const std::wstring& text) const {
         const auto type = dataTypeFromName(name);
         if (!type)
-            fail(L"unknown type '" + name + L"' in '" + text + L"'");
+            fail(L"unknown type " + Utils::quotedValue(name) + L" in " + Utils::quotedValue(text));
         return *type;
     }
 
@@ -257,7 +261,8 @@ private:
             return BestEffort;
         if (text == L"optional")
             return Optional;
-        fail(L"'" + text + L"' is not a requirement (required, best-effort or optional)");
+        fail(Utils::quotedValue(text) +
+             L" is not a requirement (required, best-effort or optional)");
     }
 
     // The XML names of `name` and the Name=Value fields from `first` on.
@@ -273,7 +278,7 @@ private:
             const std::size_t equals = field.find(L'=');
             if (equals == std::wstring::npos || equals + 1 == field.size() ||
                 !isNCName(field.substr(0, equals)))
-                fail(L"'" + field + L"' is not a property Name=Value");
+                fail(Utils::quotedValue(field) + L" is not a property Name=Value");
             const std::wstring propertyName = field.substr(0, equals);
             if (propertyName == PropertyNames::SchemaIndex)
                 fail(L"property " + propertyName + L" is given by the attribute order");

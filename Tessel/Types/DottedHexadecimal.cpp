@@ -1,7 +1,7 @@
 #include "Tessel/Types/DottedHexadecimal.h"
 
 #include "Tessel/Exceptions.h"
-#include "Tessel/Utils.h"
+#include "Tessel/QuotedValue.h"
 
 namespace Tessel::Types {
 
@@ -57,9 +57,9 @@ void textToBytes(std::wstring_view text, StringRepresentationEncodingType repres
     };
     if (!wellFormed())
         TESSEL_THROW(Exceptions::InvalidFormat,
-                     L"'" << Utils::quotable(text) << L"' is not a " << typeName
-                          << L" in representation 0 (" << count
-                          << L" two-digit hexadecimal bytes separated by '.')");
+                     Utils::quotedValue(text)
+                         << L" is not a " << typeName << L" in representation 0 (" << count
+                         << L" two-digit hexadecimal bytes separated by '.')");
     for (std::size_t i = 0; i < count; ++i)
         bytes[i] = static_cast<std::uint8_t>(hexadecimalDigitValue(text[i * 3]) << 4 |
                                              hexadecimalDigitValue(text[i * 3 + 1]));

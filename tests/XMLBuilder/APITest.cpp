@@ -14,8 +14,7 @@ namespace {
 
 using namespace Tessel::API;
 
-const std::string sample =
-    std::string(TESSEL_SAMPLES_DIR) + "/ffmpeg-op1a-h264-high-720p.mxf";
+const std::string sample = std::string(TESSEL_SAMPLES_DIR) + "/ffmpeg-op1a-h264-high-720p.mxf";
 
 template <typename Handle, typename = void>
 struct CanSet : std::false_type {};
@@ -29,8 +28,8 @@ static_assert(std::is_same_v<decltype(std::declval<const Partition&>().sets("Tra
                              std::vector<ConstSet>>);
 static_assert(std::is_same_v<decltype(std::declval<Partition&>().sets("Track")), std::vector<Set>>);
 static_assert(!CanSet<ConstSet>::value && CanSet<Set>::value);
-static_assert(std::is_same_v<DictionaryPointer,
-                             std::shared_ptr<const Tessel::MetaMetadata::Dictionary>>);
+static_assert(
+    std::is_same_v<DictionaryPointer, std::shared_ptr<const Tessel::MetaMetadata::Dictionary>>);
 
 // The message of the Error that `work` throws, with its place.
 template <typename Work>
@@ -199,6 +198,10 @@ TEST(API, ReadingErrorsNameTheFileAndPosition) {
     EXPECT_EQ(malformed.place().file, "<bytes>");
     EXPECT_EQ(malformed.place().line, 3u);
     EXPECT_TRUE(malformed.place().column);
+    // The place is said once, in front of the reason.
+    EXPECT_EQ(std::string(malformed.what()).find("<bytes>", 1), std::string::npos);
+    EXPECT_EQ(std::string(malformed.what()),
+              malformed.place().toString() + ": " + malformed.reason());
     // The partition choice as the tool takes it: this footer has no header metadata.
     MXFReadOptions choice;
     choice.partition = partitionChoice("footer");
@@ -237,7 +240,8 @@ TEST(API, NewSetsAndArrays) {
     Partition partition = readMXFFile(sample);
     Set material = partition.sets("MaterialPackage").at(0);
     Set track = partition.create("Track");
-    track.set("TrackID", 3);
+    track.set("TrackID", std::uint32_t{3});
+    track.set("TrackNumber", 7u);
     auto tracks = *material.get<std::vector<Set>>("Tracks");
     Value::Array references;
     for (const Set& each : tracks)
@@ -247,10 +251,43 @@ TEST(API, NewSetsAndArrays) {
     const auto now = material.get<std::vector<ConstSet>>("Tracks");
     ASSERT_EQ(now->size(), 3u);
     EXPECT_EQ(now->back().get<std::uint32_t>("TrackID"), 3u);
+    EXPECT_EQ(now->back().get<std::uint64_t>("TrackNumber"), 7u);
     material.set("Tracks", Value::Array{});
     EXPECT_TRUE(material.get<std::vector<ConstSet>>("Tracks")->empty());
     material.clear("Tracks");
     EXPECT_FALSE(material.value("Tracks"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(API, UpdateACompleteFile) {
+    const Tessel::TestSupport::ScratchFolder scratch;
+    Partition partition = readMXFFile(sample);
+    partition.sets("MaterialPackage").at(0).set("Name", "Updated");
+    const std::string updated = scratch.path("updated.mxf");
+    updateMXFFile(partition, sample, updated);
+    EXPECT_EQ(readMXFFile(updated).sets("MaterialPackage").at(0).get<std::string>("Name"),
+              "Updated");
+    EXPECT_EQ(toXML(readMXFFile(updated)), toXML(partition));
+    // The essence is kept: the file is as long as before plus what the header grew.
+    EXPECT_GE(Tessel::TestSupport::readBytes(updated).size(),
+              Tessel::TestSupport::readBytes(sample).size());
+
+    // In place when the new metadata fits; refused, the file unchanged, when not.
+    partition.sets("MaterialPackage").at(0).set("Name", "In place");
+    updateMXFFileInPlace(partition, updated);
+    EXPECT_EQ(readMXFFile(updated).sets("MaterialPackage").at(0).get<std::string>("Name"),
+              "In place");
+    const std::string before = Tessel::TestSupport::readFile(updated);
+    partition.sets("MaterialPackage").at(0).set("Name", std::string(5000, 'x'));
+    const Error refused = errorOf([&] { updateMXFFileInPlace(partition, updated); });
+    EXPECT_EQ(refused.place().file, updated);
+    EXPECT_NE(refused.reason().find("cannot update in place"), std::string::npos);
+    EXPECT_EQ(Tessel::TestSupport::readFile(updated), before);
+    EXPECT_EQ(errorOf([&] { updateMXFFile(partition, "/nonexistent.mxf", updated); }).place().file,
+              "/nonexistent.mxf");
 }
 
 } // namespace

@@ -226,7 +226,7 @@ TEST(DocumentLoaderTest, UnreadableFilesNameTheFileAndTheReason) {
         const char* reason;
     } cases[] = {
         {L"/nonexistent/folder/document.xml",
-         "cannot open XML file \"/nonexistent/folder/document.xml\": No such file"},
+         "cannot open XML file '/nonexistent/folder/document.xml': No such file"},
         {Utils::stringToWstring(::testing::TempDir()), "Is a directory"},
     };
     for (const auto& c : cases) {

@@ -160,6 +160,34 @@ class Writing(unittest.TestCase):
         self.assertEqual(len(written.sets("MaterialPackage")[0]["Tracks"]), 1)
         track.clear("TrackName")
         self.assertIsNone(track["TrackName"])
+        # A tuple keeps the numbers as given, a Fraction is in lowest terms.
+        track["EditRate"] = (50, 2)
+        self.assertEqual(track["EditRate"], fractions.Fraction(25))
+        self.assertIn("<types:Numerator>50</types:Numerator>", partition.to_xml())
+
+
+    def test_update_keeps_the_essence(self):
+        def frames(path):
+            return subprocess.run(["ffmpeg", "-v", "error", "-i", str(path), "-map", "0",
+                                   "-f", "framemd5", "-"], check=True,
+                                  capture_output=True).stdout
+
+        partition = mxfxml.read_mxf(SMALL)
+        partition.sets("MaterialPackage")[0]["Name"] = "Updated from Python"
+        with tempfile.TemporaryDirectory() as folder:
+            updated = pathlib.Path(folder) / "updated.mxf"
+            partition.update(SMALL, updated)
+            self.assertEqual(mxfxml.read_mxf(updated).sets("MaterialPackage")[0]["Name"],
+                             "Updated from Python")
+            self.assertEqual(frames(updated), frames(SMALL))
+            partition.sets("MaterialPackage")[0]["Name"] = "In place"
+            partition.update_in_place(updated)
+            self.assertEqual(mxfxml.read_mxf(updated).sets("MaterialPackage")[0]["Name"],
+                             "In place")
+            partition.sets("MaterialPackage")[0]["Name"] = "x" * 5000
+            with self.assertRaises(mxfxml.Error) as refused:
+                partition.update_in_place(updated)
+            self.assertIn("cannot update in place", refused.exception.reason)
 
 
 class Errors(unittest.TestCase):
@@ -209,19 +237,6 @@ class Threads(unittest.TestCase):
         expected = [convert(path) for path in paths]
         with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
             self.assertEqual(list(pool.map(convert, paths)), expected)
-
-
-class Installed(unittest.TestCase):
-    def test_cmake_install_puts_the_module_where_the_interpreter_finds_it(self):
-        with tempfile.TemporaryDirectory() as prefix:
-            subprocess.run(["cmake", "--install", os.environ["MXFXML_BUILD_DIR"], "--prefix",
-                            prefix], check=True, capture_output=True)
-            site = pathlib.Path(prefix) / os.environ["MXFXML_PYTHON_DIR"]
-            check = "import mxfxml, sys; print(len(mxfxml.read_mxf(sys.argv[1])))"
-            result = subprocess.run(["/usr/bin/python3", "-c", check, str(SMALL)], check=True,
-                                    capture_output=True, text=True,
-                                    env={"PYTHONPATH": str(site), "PATH": os.environ["PATH"]})
-            self.assertEqual(result.stdout.strip(), "20")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include "Tessel/Exceptions.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
+#include "Tessel/QuotedValue.h"
 #include "Tessel/Types/UUID.h"
 #include "Tessel/Utils.h"
 #include "XMLBuilder/Partition2XML.h"
@@ -59,7 +60,8 @@ const Metadata::MetadataSet* startSetOf(const Arguments& arguments,
     }
     const Metadata::MetadataSet* start = partition.findByInstanceUID(*uid);
     if (!start)
-        throw FileError(arguments.input(), "no set of the partition has the InstanceUID " + *value);
+        throw FileError(arguments.input(), "no set of the partition has the InstanceUID " +
+                                               Utils::quotedValue(*value));
     return start;
 }
 
