@@ -125,7 +125,7 @@ bool ReadContext::isKindOf(const MetaMetadata::MetaMetadataSet& set,
     for (std::size_t step = 0; link != nullptr && step < parentChainLimit; ++step) {
         if (link == &kind)
             return true;
-        link = setNamed(link->property(L"Parent"));
+        link = setNamed(link->property(MetaMetadata::PropertyNames::Parent));
     }
     return false;
 }
@@ -135,7 +135,7 @@ std::wstring ReadContext::where() const {
     if (currentSet_ != ReadTree::none) {
         context = L"in " + qualifiedName(currentSet_);
         if (const ReadTree::Attribute* uid =
-                tree_.findAttribute(currentSet_, u"urn:SMPTE:RP210", u"InstanceUID"))
+                tree_.findAttribute(currentSet_, rp210Namespace, u"InstanceUID"))
             context += L" InstanceUID " + wide(tree_.textOf(uid->value));
     }
     if (currentProperty_ != ReadTree::none)
@@ -225,7 +225,8 @@ void ReadContext::expectTarget(NodeId node, const MetaMetadata::MetaElement& pro
 
 void ReadContext::checkKind(NodeId node, const MetaMetadata::MetaMetadataSet& set,
                             const MetaMetadata::MetaElement& property) {
-    const MetaMetadata::MetaMetadataSet* kind = setNamed(property.property(L"ReferencedSet"));
+    const MetaMetadata::MetaMetadataSet* kind =
+        setNamed(property.property(MetaMetadata::PropertyNames::ReferencedSet));
     if (kind != nullptr && !isKindOf(set, *kind))
         problem(node, L"a reference to a " + set.property(XMLTagName) + L" set where " +
                           property.property(XMLTagName) + L" refers to a " +

@@ -6,7 +6,9 @@
 #include "tools/InputFile.h"
 #include "tools/ToolErrors.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace mxfxml {
 
@@ -29,8 +31,17 @@ void readXMLDocument(const std::string& path, Metadata::PartitionMetadata& parti
     XML2Partition::ReaderOptions options;
     options.strict = !lenient;
     options.keepInstanceUIDs = !renumber;
-    options.warning = [](const XML2Partition::ReaderIssue& issue) {
-        warning(placeOf(issue), Utils::wstringToString(issue.what));
+    // A document can repeat one omission thousands of times: the first warnings are
+    // shown, the rest counted.
+    constexpr std::size_t shownWarnings = 20;
+    std::size_t warnings = 0;
+    options.warning = [&warnings](const XML2Partition::ReaderIssue& issue) {
+        if (++warnings <= shownWarnings)
+            warning(placeOf(issue), Utils::wstringToString(issue.what));
+    };
+    const auto countUnshown = [&] {
+        if (warnings > shownWarnings)
+            warning(path, std::to_string(warnings - shownWarnings) + " more warnings not shown");
     };
     try {
         if (isStandardStream(path))
@@ -38,8 +49,10 @@ void readXMLDocument(const std::string& path, Metadata::PartitionMetadata& parti
         else
             XML2Partition::readPartitionMetadataFromFile(path, partition, options);
     } catch (const XML2Partition::DocumentError& error) {
+        countUnshown();
         throw FileError(placeOf(error.issue()), Utils::wstringToString(error.issue().what));
     }
+    countUnshown();
 }
 
 } // namespace mxfxml

@@ -161,6 +161,7 @@ void readerStreaming(benchmark::State& state, const Input& input, bool nested, b
         return seconds;
     });
     Figures& figures = report().figures[document.key];
+    figures.sets = document.sets;
     (strict ? figures.strict : figures.streaming) = mean;
 }
 

@@ -74,6 +74,24 @@ TEST(BrokenEditBaseline, TheUneditedDocumentReadsStrictlyWithoutWarnings) {
     EXPECT_EQ(warningsOf(run.err), 0u) << run.err;
 }
 
+TEST(ReadingWarnings, TheFirstTwentyShownAndTheOthersCounted) {
+    ScratchFolder folder;
+    std::string sets;
+    for (int i = 0; i < 25; ++i)
+        sets += "<s377m:Identification/>";
+    const std::string document = folder.path("many.xml");
+    writeFile(document, R"(<s377m:MetadataSets xmlns:s377m="urn:SMPTE:S377M">)" + sets +
+                            "<s377m:Preface/></s377m:MetadataSets>");
+    const auto run = runTool({"to-mxf", document, "-o", folder.path("many.mxf")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::size_t lines = 0;
+    for (const char c : run.err)
+        lines += c == '\n';
+    EXPECT_EQ(lines, 21u);
+    EXPECT_THAT(run.err, HasSubstr("mxfxml: " + document + ": warning: "));
+    EXPECT_THAT(run.err, HasSubstr(" more warnings not shown\n"));
+}
+
 class KeptInstanceUIDs : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(KeptInstanceUIDs, TwoRunsGiveIdenticalFilesWhoseDocumentIsTheOriginal) {
