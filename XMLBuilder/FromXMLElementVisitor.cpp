@@ -80,6 +80,11 @@ void ValueNode::use(ReadTree::NodeId child) const {
         context->use(child);
 }
 
+void ValueNode::useText(ReadTree::NodeId element) const {
+    if (context != nullptr)
+        context->useText(element);
+}
+
 namespace {
 
 const std::wstring STRUCTURALGENERICTYPESPREFIX = L"types";
@@ -115,6 +120,7 @@ std::wstring getNodeValueForTag(const wchar_t* tag, const ValueNode& node, std::
     const ReadTree::NodeId match = selectChildNode(node, prefix, tag);
     if (match == ReadTree::none)
         return std::wstring();
+    node.useText(match);
     return XMLUtils::utf16ToUtf32(node.tree->text(match));
 }
 
@@ -323,6 +329,7 @@ std::wstring nodeText(const ValueNode& node, bool isAttribute) {
     if (tree.firstChild(node.node) != ReadTree::none)
         TESSEL_THROW(Exceptions::InvalidFormat,
                      nodeName(node) << L" holds an element where a value text is expected");
+    node.useText(node.node);
     return XMLUtils::utf16ToUtf32(tree.text(node.node));
 }
 

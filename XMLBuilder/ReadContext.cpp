@@ -35,6 +35,20 @@ bool isFormatNamespace(const std::wstring& namespaceURI) {
            namespaceURI == S422MTYPESNAMESPACEURI || namespaceURI == L"urn:SMPTE:S377M";
 }
 
+// The start of a stray text for a message: its first 24 characters without the white
+// space around them.
+std::wstring excerpt(std::u16string_view text) {
+    constexpr std::size_t shown = 24;
+    const std::size_t first = text.find_first_not_of(u" \t\r\n");
+    const std::size_t last = text.find_last_not_of(u" \t\r\n");
+    const std::u16string_view trimmed = first == std::u16string_view::npos
+                                            ? text.substr(0, 0)
+                                            : text.substr(first, last - first + 1);
+    if (trimmed.size() <= shown)
+        return XMLUtils::utf16ToUtf32(trimmed);
+    return XMLUtils::utf16ToUtf32(trimmed.substr(0, shown)) + L"...";
+}
+
 } // namespace
 
 ReadContext::ReadContext(const ReadTree& tree, Metadata::PartitionMetadata& partition,
@@ -44,7 +58,7 @@ ReadContext::ReadContext(const ReadTree& tree, Metadata::PartitionMetadata& part
       dictionary_(*partition.partitionDictionary().dictionary()), options_(options),
       documentName_(std::move(documentName)), classic_(classic), uids_(options.keepInstanceUIDs),
       nodeUsed_(tree.nodeCount(), false), attributeUsed_(tree.attributeCount(), false),
-      reported_(tree.nodeCount(), false) {
+      textUsed_(tree.nodeCount(), false), reported_(tree.nodeCount(), false) {
     for (auto entry = dictionary_.metaMetadataSetBegin(); entry != dictionary_.metaMetadataSetEnd();
          ++entry) {
         const MetaMetadata::MetaMetadataSet& set = **entry;
@@ -63,7 +77,8 @@ std::wstring ReadContext::wide(std::u16string_view text) const {
     return XMLUtils::utf16ToUtf32(text);
 }
 
-std::wstring ReadContext::text(NodeId node) const {
+std::wstring ReadContext::text(NodeId node) {
+    useText(node);
     return wide(tree_.text(node));
 }
 
@@ -283,7 +298,11 @@ void ReadContext::sweep() {
             continue;
         }
         if (tree_.hasText(node) && tree_.firstChild(node) != ReadTree::none)
-            problem(node, L"text beside the child elements of " + qualifiedName(node));
+            problem(node, L"text \"" + excerpt(tree_.text(node)) +
+                              L"\" beside the child elements of " + qualifiedName(node));
+        else if (tree_.hasText(node) && !textUsed_[node])
+            problem(node, L"text \"" + excerpt(tree_.text(node)) + L"\" in " + qualifiedName(node) +
+                              L", which holds no value text");
         for (const ReadTree::Attribute* attribute = tree_.attributesBegin(node);
              attribute != tree_.attributesEnd(node); ++attribute)
             if (!attributeUsed_[tree_.attributeIndex(*attribute)])

@@ -54,8 +54,8 @@ public:
 
     // Whether the element is `namespaceURI`:`localName`.
     bool is(NodeId node, std::u16string_view namespaceURI, std::u16string_view localName) const;
-    // The element's character data as a wide string.
-    std::wstring text(NodeId node) const;
+    // The element's character data as a wide string, marked as used.
+    std::wstring text(NodeId node);
     std::wstring wide(std::u16string_view text) const;
     std::wstring qualifiedName(NodeId node) const;
 
@@ -83,6 +83,8 @@ public:
     void use(const ReadTree::Attribute& attribute) {
         attributeUsed_[tree_.attributeIndex(attribute)] = true;
     }
+    // Marks the element's character data as read: any other is reported.
+    void useText(NodeId node) { textUsed_[node] = true; }
 
     // Something the read cannot keep: strict, DocumentError; lenient, a warning. The
     // element counts as used (reported once).
@@ -173,6 +175,7 @@ private:
     InstanceUIDRegistry uids_;
     std::vector<bool> nodeUsed_;
     std::vector<bool> attributeUsed_;
+    std::vector<bool> textUsed_;
     std::vector<bool> reported_;
     std::map<std::wstring, const MetaMetadata::MetaMetadataSet*> setsByName_;
     std::map<std::wstring, const MetaMetadata::MetaMetadataSet*> setsByLocalName_;

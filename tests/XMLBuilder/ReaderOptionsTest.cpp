@@ -147,7 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "UnknownNamespace",
             R"(<s377m:Preface><x:Version xmlns:x="urn:example">1</x:Version></s377m:Preface>)",
-            "x:Version of unknown namespace \"urn:example\""}),
+            "x:Version of unknown namespace \"urn:example\""},
+        RefusalCase{"TextInAnArray",
+                    "<s377m:Preface><rp210:DMSchemes>x</rp210:DMSchemes></s377m:Preface>",
+                    "text \"x\" in rp210:DMSchemes"},
+        RefusalCase{"TextInASet", "<s377m:Preface> stray\n</s377m:Preface>",
+                    "text \"stray\" in s377m:Preface"}),
     ReaderTest::CaseName());
 
 TEST(ReaderRefusals, OfTheParserAndItsGuards) {
