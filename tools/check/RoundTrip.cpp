@@ -10,8 +10,6 @@
 
 #include <xercesc/dom/DOMDocument.hpp>
 
-#include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -40,18 +38,15 @@ std::string utf8Text(const xercesc::DOMNode& document) {
     return Tessel::XMLUtils::encodeDocumentText(text, Tessel::XMLUtils::EncodingType::UTF8);
 }
 
-// Reads `text` into `copy`; false, with the reason among the differences, when the
-// reader refuses it.
+// Reads `text` into `copy` as to-mxf reads a document (streaming, strict, InstanceUIDs
+// kept); false, with the reason among the differences, when the reader refuses it.
 bool readBack(const std::string& text, PartitionMetadata& copy, Findings& findings) {
-    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
-        findings.difference("document",
-                            "too large to read back (" + std::to_string(text.size()) + " bytes)");
-        return false;
-    }
+    Tessel::XML2Partition::ReaderOptions options;
+    options.strict = true;
+    options.keepInstanceUIDs = true;
     try {
-        Tessel::XML2Partition::getPartitionMetadataFromBuffer(
-            reinterpret_cast<const std::uint8_t*>(text.data()),
-            static_cast<std::uint32_t>(text.size()), &copy);
+        Tessel::XML2Partition::readPartitionMetadataFromBuffer(
+            text.data(), text.size(), L"the written document", copy, options);
         return true;
     } catch (const Tessel::Exceptions::BaseException& error) {
         findings.difference("document", std::string("cannot be read back: ") + error.what());
