@@ -168,7 +168,10 @@ TEST(ReaderRefusals, OfTheParserAndItsGuards) {
         {documentStart + "\n<s377m:Preface>" + documentEnd, ""},
         {documentStart + deep, "nested deeper than 256 levels"},
         {documentStart + attributes + documentEnd, "1025 attributes"},
-        {"<html/>", "not s377m:MetadataSets"}};
+        {"<html/>", "not s377m:MetadataSets"},
+        {documentStart + "<s377m:Identification rp210:InstanceUID=\"" + prefaceUID +
+             "\"><rp210:CompanyName>a]]>b</rp210:CompanyName></s377m:Identification>" + documentEnd,
+         "(in s377m:Identification InstanceUID " + prefaceUID + ", property rp210:CompanyName)"}};
     for (const auto& [text, what] : cases) {
         const XML2Partition::ReaderIssue issue = refusalOf(text);
         EXPECT_GT(issue.line, 0u) << text.substr(0, 80);
