@@ -586,7 +586,7 @@ std::unique_ptr<Types::Reference> readReferenceEntry(ReadContext& context, Ident
         }
         try {
             context.expectTarget(entry, *property, Types::UUID(text, Types::DottedHexadecimal),
-                                 dangling);
+                                 dangling, type == Identifier::StrongReference);
         } catch (const Exceptions::InvalidFormat& exception) {
             context.problem(entry, exception.message());
             return nullptr;

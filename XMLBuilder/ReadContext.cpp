@@ -11,6 +11,8 @@
 #include "XMLBuilder/XMLBuilderUtils.h"
 #include "XMLUtils/UnicodeString.h"
 
+#include <unordered_set>
+
 namespace Tessel::XMLBuilder {
 
 namespace {
@@ -233,30 +235,42 @@ void ReadContext::registerSet(NodeId node, const MetaMetadata::MetaMetadataSet& 
 }
 
 void ReadContext::expectTarget(NodeId node, const MetaMetadata::MetaElement& property,
-                               const Types::UUID& documentUID, bool dangling) {
+                               const Types::UUID& documentUID, bool dangling, bool strong) {
     if (!dangling)
-        expected_.push_back(Expected{node, currentSet_, currentProperty_, &property, documentUID});
+        expected_.push_back(
+            Expected{node, currentSet_, currentProperty_, &property, documentUID, strong});
 }
 
-void ReadContext::checkKind(NodeId node, const MetaMetadata::MetaMetadataSet& set,
+bool ReadContext::checkKind(NodeId node, const MetaMetadata::MetaMetadataSet& set,
                             const MetaMetadata::MetaElement& property) {
     const MetaMetadata::MetaMetadataSet* kind =
         setNamed(property.property(MetaMetadata::PropertyNames::ReferencedSet));
-    if (kind != nullptr && !isKindOf(set, *kind))
-        problem(node, L"a reference to a " + set.property(XMLTagName) + L" set where " +
-                          property.property(XMLTagName) + L" refers to a " +
-                          kind->property(XMLTagName));
+    if (kind == nullptr || isKindOf(set, *kind))
+        return true;
+    problem(node, L"a reference to a " + set.property(XMLTagName) + L" set where " +
+                      property.property(XMLTagName) + L" refers to a " +
+                      kind->property(XMLTagName));
+    return false;
 }
 
 void ReadContext::finish() {
     if (classic_)
         return;
+    // The sets a strong reference element owns; a nested set is owned by its place.
+    std::unordered_set<Types::UUID::Bytes, Metadata::InstanceUIDIndex::Hash> owned;
     for (const Expected& expected : expected_) {
         currentSet_ = expected.set;
         currentProperty_ = expected.property;
         const auto target = sets_.find(expected.target.bytes());
         if (target != sets_.end()) {
-            checkKind(expected.node, *target->second.set, *expected.element);
+            if (checkKind(expected.node, *target->second.set, *expected.element) &&
+                expected.strong &&
+                (isNested(target->second.node) || !owned.insert(expected.target.bytes()).second))
+                warning(expected.node,
+                        L"a second strong reference to the " +
+                            target->second.set->property(XMLTagName) + L" set with InstanceUID " +
+                            expected.target.toString(Types::DottedHexadecimal) +
+                            L"; a set has one owner, and other readers may see it twice");
             continue;
         }
         // Kept, the reference names its target as the document does (a set left out of
@@ -273,6 +287,11 @@ void ReadContext::finish() {
     }
     currentSet_ = currentProperty_ = ReadTree::none;
     sweep();
+}
+
+bool ReadContext::isNested(NodeId set) const {
+    const NodeId parent = tree_.parent(set);
+    return parent != tree_.root() && !is(parent, groupsNamespace, u"FloatingDarkMetadata");
 }
 
 void ReadContext::sweep() {

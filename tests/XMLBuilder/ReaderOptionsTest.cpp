@@ -195,6 +195,36 @@ TEST(ReaderReferences, ToAnAbsentSetAreKeptWithAWarningOrRefusedWhenRenumbering)
                 HasSubstr("which no set of the document carries; with new InstanceUIDs"));
 }
 
+TEST(ReaderReferences, ASecondStrongReferenceToOneSetIsKeptWithAWarning) {
+    const std::string identification =
+        "<s377m:Identification rp210:InstanceUID=\"" + absentUID + "\"/>";
+    const std::string reference =
+        "<s377m:Identification_REF types:TargetInstance=\"" + absentUID + "\"/>";
+    const auto withIdentifications = [&](const std::string& entries, const std::string& after) {
+        return documentStart + "<s377m:Preface rp210:InstanceUID=\"" + prefaceUID +
+               "\"><rp210:Identifications>" + entries + "</rp210:Identifications></s377m:Preface>" +
+               after + documentEnd;
+    };
+    for (const std::string& text : {withIdentifications(reference + reference, identification),
+                                    withIdentifications(identification + reference, "")}) {
+        std::vector<XML2Partition::ReaderIssue> warnings;
+        XML2Partition::ReaderOptions options = strict();
+        options.keepInstanceUIDs = true;
+        options.warning = [&](const XML2Partition::ReaderIssue& issue) {
+            if (issue.what.find(L"required property") == std::wstring::npos)
+                warnings.push_back(issue);
+        };
+        const auto partition = newPartition();
+        EXPECT_NO_THROW(readWith(text, *partition, options));
+        ASSERT_EQ(warnings.size(), 1u) << text;
+        EXPECT_THAT(narrow(warnings[0].what),
+                    HasSubstr("a second strong reference to the Identification set with "
+                              "InstanceUID " +
+                              absentUID));
+        EXPECT_GT(warnings[0].line, 0u);
+    }
+}
+
 TEST(ReaderWarnings, ReachTheReceiverWithTheirPlaceAndTheReadGoesOn) {
     const std::string text = documentStart + "\n<s377m:Identification>\n<rp210:FooBar/>" +
                              "</s377m:Identification>" + documentEnd;
