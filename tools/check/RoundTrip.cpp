@@ -7,6 +7,7 @@
 #include "XMLUtils/EncodingType.h"
 #include "tools/check/DocumentComparison.h"
 #include "tools/check/IdentifierMapping.h"
+#include "tools/check/KLVComparison.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
 
@@ -93,6 +94,7 @@ RoundTripResult checkRoundTrip(PartitionMetadata& partition, ReferenceForm form)
     IdentifierMapping mapping;
     compareDocuments(asDocument(*original), asDocument(*rewritten), mapping, result.findings);
     comparePartitions(partition, copy, mapping, form, result.findings);
+    compareHeaderMetadataKLV(partition, copy, mapping, form, result.findings);
     return result;
 }
 
