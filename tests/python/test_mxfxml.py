@@ -99,6 +99,9 @@ class ValuesAgreeWithTheDocument(unittest.TestCase):
         small = mxfxml.read_mxf(SMALL)
         self.assertEqual(small.preface["LastModifiedDate"], (0, 0, 0, 0, 0, 0, 0))
         self.assertEqual(len(partition.sets()), len(partition))
+        # A set keeps its partition alive.
+        storage = mxfxml.read_mxf(SMALL).preface["ContentStorage"]
+        self.assertEqual(storage["Packages"][0].kind, "MaterialPackage")
 
 
 class Writing(unittest.TestCase):
