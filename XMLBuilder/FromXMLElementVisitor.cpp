@@ -2,7 +2,6 @@
 
 #include "Tessel/DataIO/Memory/MemoryDataSource.h"
 #include "Tessel/Exceptions.h"
-#include "Tessel/Factories/UID.h"
 #include "Tessel/KLV/Key.h"
 #include "Tessel/KLV/Value.h"
 #include "Tessel/MetaMetadata/MetaCollectionElement.h"
@@ -89,8 +88,7 @@ const std::wstring STRUCTURALS422MTYPESPREFIX = L"s422mTypes";
 // The namespace of the sub-elements a prefix stands for; documents may bind any prefix
 // to it.
 std::u16string_view namespaceOfPrefix(const std::wstring& prefix) {
-    return prefix == STRUCTURALS422MTYPESPREFIX ? std::u16string_view(u"urn:SMPTE:S422MTypes:MXF")
-                                                : std::u16string_view(u"urn:SMPTE:Types:MXF");
+    return prefix == STRUCTURALS422MTYPESPREFIX ? s422mTypesNamespace : typesNamespace;
 }
 
 // The first child of `node` named `name` in the namespace of `prefix`, marked as used;
@@ -545,7 +543,7 @@ std::unique_ptr<Types::Reference> makeReference(Identifier type, const std::wstr
 const ReadTree::Attribute* targetAttributeOf(ReadContext& context, ReadTree::NodeId entry) {
     const ReadTree& tree = context.tree();
     const ReadTree::Attribute* attribute =
-        tree.findAttribute(entry, u"urn:SMPTE:Types:MXF", u"TargetInstance");
+        tree.findAttribute(entry, XMLBuilder::typesNamespace, u"TargetInstance");
     if (attribute == nullptr && context.classic() &&
         tree.attributesBegin(entry) != tree.attributesEnd(entry))
         attribute = tree.attributesBegin(entry);

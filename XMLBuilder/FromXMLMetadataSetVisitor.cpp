@@ -27,13 +27,6 @@
 
 namespace Tessel::XMLBuilder {
 
-namespace {
-
-constexpr char16_t rp210URI[] = u"urn:SMPTE:RP210";
-constexpr char16_t groupsURI[] = u"urn:SMPTE:Groups:MXF";
-
-} // namespace
-
 const MetaMetadata::MetaMetadataSet* setEntryOf(ReadContext& context, ReadTree::NodeId node) {
     if (const MetaMetadata::MetaMetadataSet* entry = context.setEntry(node))
         return entry;
@@ -69,7 +62,6 @@ namespace {
 
 using XMLBuilder::ReadContext;
 using XMLBuilder::ReadTree;
-using XMLBuilder::rp210URI;
 
 const MetaMetadata::MetaElement* metaElementOf(const Metadata::Element& element) {
     FromXMLMetaAttributeVisitor visitor;
@@ -112,7 +104,7 @@ void FromXMLMetadataSetVisitor::visit(Metadata::MetadataSet& set) {
     for (const ReadTree::Attribute* attribute = tree.attributesBegin(node_);
          attribute != tree.attributesEnd(node_); ++attribute) {
         const ReadTree::Name& name = tree.name(attribute->name);
-        if (name.namespaceURI != rp210URI)
+        if (name.namespaceURI != XMLBuilder::rp210Namespace)
             continue;
         if (name.localName == u"InstanceUID") {
             context_.use(*attribute);
@@ -141,7 +133,7 @@ void FromXMLMetadataSetVisitor::visit(Metadata::MetadataSet& set) {
     for (ReadTree::NodeId child = tree.firstChild(node_); child != ReadTree::none;
          child = tree.nextSibling(child)) {
         const ReadContext::PropertyScope property(context_, child);
-        if (context_.is(child, XMLBuilder::groupsURI, u"ExtensionElements")) {
+        if (context_.is(child, XMLBuilder::groupsNamespace, u"ExtensionElements")) {
             context_.use(child);
             readExtensionElements(set, child);
             continue;
@@ -249,7 +241,7 @@ void FromXMLMetadataSetVisitor::readExtensionElement(Metadata::MetadataSet& set,
 
     const auto attributeText = [&](std::u16string_view localName) {
         const ReadTree::Attribute* attribute =
-            tree.findAttribute(node, XMLBuilder::groupsURI, localName);
+            tree.findAttribute(node, XMLBuilder::groupsNamespace, localName);
         if (attribute == nullptr)
             return std::wstring();
         context_.use(*attribute);

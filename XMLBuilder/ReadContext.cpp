@@ -43,7 +43,8 @@ ReadContext::ReadContext(const ReadTree& tree, Metadata::PartitionMetadata& part
     : tree_(tree), partition_(partition),
       dictionary_(*partition.partitionDictionary().dictionary()), options_(options),
       documentName_(std::move(documentName)), classic_(classic), uids_(options.keepInstanceUIDs),
-      nodeUsed_(tree.nodeCount(), false), attributeUsed_(tree.attributeCount(), false), reported_(tree.nodeCount(), false) {
+      nodeUsed_(tree.nodeCount(), false), attributeUsed_(tree.attributeCount(), false),
+      reported_(tree.nodeCount(), false) {
     for (auto entry = dictionary_.metaMetadataSetBegin(); entry != dictionary_.metaMetadataSetEnd();
          ++entry) {
         const MetaMetadata::MetaMetadataSet& set = **entry;
@@ -124,7 +125,7 @@ bool ReadContext::isKindOf(const MetaMetadata::MetaMetadataSet& set,
     for (std::size_t step = 0; link != nullptr && step < parentChainLimit; ++step) {
         if (link == &kind)
             return true;
-        link = setNamed(link->property(L"Parent"));
+        link = setNamed(link->property(MetaMetadata::PropertyNames::Parent));
     }
     return false;
 }
@@ -134,7 +135,7 @@ std::wstring ReadContext::where() const {
     if (currentSet_ != ReadTree::none) {
         context = L"in " + qualifiedName(currentSet_);
         if (const ReadTree::Attribute* uid =
-                tree_.findAttribute(currentSet_, u"urn:SMPTE:RP210", u"InstanceUID"))
+                tree_.findAttribute(currentSet_, rp210Namespace, u"InstanceUID"))
             context += L" InstanceUID " + wide(tree_.textOf(uid->value));
     }
     if (currentProperty_ != ReadTree::none)
@@ -224,7 +225,8 @@ void ReadContext::expectTarget(NodeId node, const MetaMetadata::MetaElement& pro
 
 void ReadContext::checkKind(NodeId node, const MetaMetadata::MetaMetadataSet& set,
                             const MetaMetadata::MetaElement& property) {
-    const MetaMetadata::MetaMetadataSet* kind = setNamed(property.property(L"ReferencedSet"));
+    const MetaMetadata::MetaMetadataSet* kind =
+        setNamed(property.property(MetaMetadata::PropertyNames::ReferencedSet));
     if (kind != nullptr && !isKindOf(set, *kind))
         problem(node, L"a reference to a " + set.property(XMLTagName) + L" set where " +
                           property.property(XMLTagName) + L" refers to a " +
@@ -238,12 +240,21 @@ void ReadContext::finish() {
         currentSet_ = expected.set;
         currentProperty_ = expected.property;
         const auto target = sets_.find(expected.target.bytes());
-        if (target == sets_.end())
-            problem(expected.node, L"a reference to InstanceUID " +
-                                       expected.target.toString(Types::DottedHexadecimal) +
-                                       L", which no set of the document carries");
-        else
+        if (target != sets_.end()) {
             checkKind(expected.node, *target->second.set, *expected.element);
+            continue;
+        }
+        // Kept, the reference names its target as the document does (a set left out of
+        // the document, a dark set); renumbered, it would name nothing.
+        const std::wstring what = L"a reference to InstanceUID " +
+                                  expected.target.toString(Types::DottedHexadecimal) +
+                                  L", which no set of the document carries";
+        if (uids_.keepsInstanceUIDs())
+            warning(expected.node, what + L"; kept as it is");
+        else
+            problem(expected.node, what +
+                                       L"; with new InstanceUIDs it would name nothing (keep the "
+                                       L"document's InstanceUIDs to keep it)");
     }
     currentSet_ = currentProperty_ = ReadTree::none;
     sweep();

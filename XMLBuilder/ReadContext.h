@@ -28,6 +28,13 @@ class PartitionMetadata;
 
 namespace Tessel::XMLBuilder {
 
+// The namespaces the reader looks names up in.
+inline constexpr std::u16string_view rp210Namespace = u"urn:SMPTE:RP210";
+inline constexpr std::u16string_view s377mNamespace = u"urn:SMPTE:S377M";
+inline constexpr std::u16string_view groupsNamespace = u"urn:SMPTE:Groups:MXF";
+inline constexpr std::u16string_view typesNamespace = u"urn:SMPTE:Types:MXF";
+inline constexpr std::u16string_view s422mTypesNamespace = u"urn:SMPTE:S422MTypes:MXF";
+
 class ReadContext {
 public:
     using NodeId = ReadTree::NodeId;

@@ -27,11 +27,13 @@ struct TESSEL_API ReaderIssue {
 struct TESSEL_API ReaderOptions {
     // Strict: every element and attribute of the document is used by the read or
     // refused (unknown, misplaced or repeated properties, unknown set names, a second
-    // Preface, references to a set of the wrong kind or to an InstanceUID the document
-    // does not hold, two sets with one InstanceUID, unknown namespaces); the first
-    // such error ends the read with DocumentError. Lenient: these become warnings and
-    // the read goes on as far as it can. Missing required properties are warnings in
-    // both.
+    // Preface, references to a set of the wrong kind, two sets with one InstanceUID,
+    // unknown namespaces, stray elements, attributes and text); the first such error
+    // ends the read with DocumentError. Lenient: these become warnings and the read goes
+    // on, leaving out what it cannot use. Missing required properties are warnings in
+    // both. A reference to an InstanceUID that no set of the document carries is a
+    // warning when InstanceUIDs are kept (it stays as written) and an error of a strict
+    // read when they are renumbered (it would name nothing).
     bool strict = false;
     // Keep the document's InstanceUIDs (a set without one gets a new one, references
     // keep their target text even when no set of the document holds it) instead of

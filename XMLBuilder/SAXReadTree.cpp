@@ -3,15 +3,14 @@
 #include "XMLUtils/Initializer.h"
 #include "XMLUtils/StructureGuard.h"
 #include "XMLUtils/UnicodeString.h"
+#include "XMLUtils/UntrustedSAX2Reader.h"
 
-#include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/XMLException.hpp>
-#include <xercesc/util/XMLUni.hpp>
 
 #include <limits>
 #include <optional>
@@ -101,31 +100,6 @@ private:
     std::optional<XML2Partition::ReaderIssue> firstError_;
 };
 
-// The DOCTYPE is refused as soon as the reader meets it, before its internal subset.
-class TreeParser : public xercesc::SAX2XMLReaderImpl {
-public:
-    explicit TreeParser(TreeHandler& handler) : handler_(handler) {
-        setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, true);
-        setFeature(xercesc::XMLUni::fgSAX2CoreNameSpacePrefixes, false);
-        setFeature(xercesc::XMLUni::fgSAX2CoreValidation, false);
-        setFeature(xercesc::XMLUni::fgXercesSchema, false);
-        setFeature(xercesc::XMLUni::fgXercesLoadSchema, false);
-        setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
-        setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
-        setContentHandler(&handler);
-        setErrorHandler(&handler);
-        setLexicalHandler(&handler);
-    }
-
-    void doctypeDecl(const xercesc::DTDElementDecl&, const XMLCh* const, const XMLCh* const,
-                     const bool, const bool) override {
-        handler_.refuse(L"a DOCTYPE declaration; documents with a DOCTYPE are not accepted");
-    }
-
-private:
-    TreeHandler& handler_;
-};
-
 [[noreturn]] void fail(const std::wstring& documentName, const std::wstring& what) {
     throw XML2Partition::DocumentError(XML2Partition::ReaderIssue{documentName, 0, 0, what});
 }
@@ -135,7 +109,9 @@ private:
 ReadTree readTreeFromSAX(const xercesc::InputSource& source, const std::wstring& documentName) {
     XMLUtils::Initializer::instance();
     TreeHandler handler(documentName);
-    TreeParser parser(handler);
+    XMLUtils::UntrustedSAX2Reader parser(handler, true, [&handler] {
+        handler.refuse(L"a DOCTYPE declaration; documents with a DOCTYPE are not accepted");
+    });
     try {
         parser.parse(source);
     } catch (const Refusal& refusal) {

@@ -46,11 +46,7 @@
 using Tessel::XMLBuilder::ReadContext;
 using Tessel::XMLBuilder::ReadTree;
 
-namespace {
-
-constexpr char16_t groupsURI[] = u"urn:SMPTE:Groups:MXF";
-
-} // namespace
+using Tessel::XMLBuilder::groupsNamespace;
 
 Tessel::Metadata::MetadataSet* XML2PartitionImpl::readSetElement(NodeId node) {
     const Tessel::MetaMetadata::MetaMetadataSet* entry =
@@ -62,13 +58,13 @@ XML2PartitionImpl::MetadataSetList XML2PartitionImpl::processRootMetadataSets() 
     const ReadTree& tree = context_.tree();
     const NodeId root = tree.root();
     context_.use(root);
-    if (!context_.is(root, u"urn:SMPTE:S377M", u"MetadataSets"))
+    if (!context_.is(root, Tessel::XMLBuilder::s377mNamespace, u"MetadataSets"))
         context_.problem(root, L"the document element is " + context_.qualifiedName(root) +
                                    L", not s377m:MetadataSets (urn:SMPTE:S377M)");
     MetadataSetList sets;
     for (NodeId node = tree.firstChild(root); node != ReadTree::none;
          node = tree.nextSibling(node)) {
-        if (context_.is(node, groupsURI, u"FloatingDarkMetadata")) {
+        if (context_.is(node, groupsNamespace, u"FloatingDarkMetadata")) {
             context_.use(node);
             processFloatingMetadataSets(node, sets);
         } else if (Tessel::Metadata::MetadataSet* set = readSetElement(node)) {
@@ -84,12 +80,12 @@ void XML2PartitionImpl::processFloatingMetadataSets(NodeId group, MetadataSetLis
     const ReadTree& tree = context_.tree();
     for (NodeId child = tree.firstChild(group); child != ReadTree::none;
          child = tree.nextSibling(child)) {
-        if (context_.is(child, groupsURI, u"PrimerEntry")) {
+        if (context_.is(child, groupsNamespace, u"PrimerEntry")) {
             readPrimerEntry(child);
         } else if (context_.setEntry(child) != nullptr ||
                    (context_.classic() && context_.setEntryByLocalName(child) != nullptr)) {
             sets.push_back(readSetElement(child));
-        } else if (context_.classic() || context_.is(child, groupsURI, u"DarkMetadata")) {
+        } else if (context_.classic() || context_.is(child, groupsNamespace, u"DarkMetadata")) {
             try {
                 createDarkMetadataSet(child);
             } catch (const Tessel::Exceptions::BaseException&) {
@@ -107,7 +103,8 @@ void XML2PartitionImpl::createDarkMetadataSet(NodeId element) {
     const ReadTree& tree = context_.tree();
     context_.use(element);
     const auto attributeText = [&](std::u16string_view localName, const wchar_t* condition) {
-        const ReadTree::Attribute* attribute = tree.findAttribute(element, groupsURI, localName);
+        const ReadTree::Attribute* attribute =
+            tree.findAttribute(element, groupsNamespace, localName);
         if (attribute == nullptr)
             context_.refuse(
                 element,
@@ -134,9 +131,10 @@ void XML2PartitionImpl::createDarkMetadataSet(NodeId element) {
 void XML2PartitionImpl::readPrimerEntry(NodeId element) {
     const ReadTree& tree = context_.tree();
     context_.use(element);
-    const ReadTree::Attribute* tagAttribute = tree.findAttribute(element, groupsURI, u"LocalTag");
+    const ReadTree::Attribute* tagAttribute =
+        tree.findAttribute(element, groupsNamespace, u"LocalTag");
     const ReadTree::Attribute* labelAttribute =
-        tree.findAttribute(element, groupsURI, u"UniversalLabel");
+        tree.findAttribute(element, groupsNamespace, u"UniversalLabel");
     if (tagAttribute == nullptr || labelAttribute == nullptr) {
         context_.problem(element, L"groups:PrimerEntry needs groups:LocalTag and "
                                   L"groups:UniversalLabel");

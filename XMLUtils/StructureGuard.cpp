@@ -3,14 +3,13 @@
 #include "XMLUtils/Initializer.h"
 #include "XMLUtils/ParseFailure.h"
 #include "XMLUtils/UnicodeString.h"
+#include "XMLUtils/UntrustedSAX2Reader.h"
 #include "XMLUtils/Utils.h"
 
-#include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
-#include <xercesc/util/XMLUni.hpp>
 
 #include <optional>
 
@@ -74,39 +73,12 @@ private:
     std::optional<ParseFailure> firstError_;
 };
 
-// The reader hears of a DOCTYPE as soon as its name and external identifiers are read,
-// before its internal subset (entity declarations) is looked at. It passes the event
-// on to a lexical handler only when the DOCTYPE has a subset, so the refusal hooks
-// the reader's own callback, which it installs once a lexical handler is set.
-class StructureScanner : public xercesc::SAX2XMLReaderImpl {
-public:
-    explicit StructureScanner(StructureChecker& checker) : checker_(checker) {
-        setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, false);
-        setFeature(xercesc::XMLUni::fgSAX2CoreValidation, false);
-        setFeature(xercesc::XMLUni::fgXercesSchema, false);
-        setFeature(xercesc::XMLUni::fgXercesLoadSchema, false);
-        setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
-        setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
-        setContentHandler(&checker);
-        setErrorHandler(&checker);
-        setLexicalHandler(&checker);
-    }
-
-    void doctypeDecl(const xercesc::DTDElementDecl&, const XMLCh* const, const XMLCh* const,
-                     const bool, const bool) override {
-        checker_.refuseDoctype();
-    }
-
-private:
-    StructureChecker& checker_;
-};
-
 } // namespace
 
 void checkDocumentStructure(const xercesc::InputSource& source) {
     Initializer::instance();
     StructureChecker checker(source);
-    StructureScanner scanner(checker);
+    UntrustedSAX2Reader scanner(checker, false, [&checker] { checker.refuseDoctype(); });
     try {
         scanner.parse(source);
     } catch (const xercesc::SAXException& exception) {

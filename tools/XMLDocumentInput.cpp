@@ -5,6 +5,7 @@
 #include "tools/InputFile.h"
 #include "tools/ToolErrors.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <iostream>
 
@@ -29,9 +30,19 @@ void readXMLDocument(const std::string& path, Metadata::PartitionMetadata& parti
     XML2Partition::ReaderOptions options;
     options.strict = !lenient;
     options.keepInstanceUIDs = !renumber;
-    options.warning = [](const XML2Partition::ReaderIssue& issue) {
-        std::cerr << "mxfxml: " << placeOf(issue)
-                  << ": warning: " << Utils::wstringToString(issue.what) << "\n";
+    // A document can repeat one omission thousands of times: the first warnings are
+    // shown, the rest counted.
+    constexpr std::size_t shownWarnings = 20;
+    std::size_t warnings = 0;
+    options.warning = [&warnings](const XML2Partition::ReaderIssue& issue) {
+        if (++warnings <= shownWarnings)
+            std::cerr << "mxfxml: " << placeOf(issue)
+                      << ": warning: " << Utils::wstringToString(issue.what) << "\n";
+    };
+    const auto countUnshown = [&] {
+        if (warnings > shownWarnings)
+            std::cerr << "mxfxml: " << path << ": warning: " << warnings - shownWarnings
+                      << " more warnings not shown\n";
     };
     try {
         if (isStandardStream(path))
@@ -39,8 +50,10 @@ void readXMLDocument(const std::string& path, Metadata::PartitionMetadata& parti
         else
             XML2Partition::readPartitionMetadataFromFile(path, partition, options);
     } catch (const XML2Partition::DocumentError& error) {
+        countUnshown();
         throw FileError(placeOf(error.issue()), Utils::wstringToString(error.issue().what));
     }
+    countUnshown();
 }
 
 } // namespace mxfxml

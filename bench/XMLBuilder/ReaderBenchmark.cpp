@@ -1,9 +1,13 @@
 // Speed of the XML-to-metadata reader against what Xerces-C alone needs for the same
 // text. For each input (the grown files of the writer benchmark, the 8,069-set sample)
 // and each reference mode (nested, flat): the document the writer makes of it, read
-// from a buffer into a new partition, and the lower bound, Xerces-C parsing the same
-// bytes into a DOM. When the program ends it prints one line per input and mode,
-// "RATIO reader <sets> <reader time / lower-bound time>".
+// from a buffer into a new partition by the classic (DOM) entry point, and the lower
+// bound, Xerces-C parsing the same bytes into a DOM; the streaming (SAX2) reader,
+// lenient and strict, and its lower bound, a bare Xerces-C SAX2 parse of the same
+// bytes. When the program ends it prints per input and mode
+// "RATIO reader <sets> <reader time / DOM parse time>",
+// "RATIO reader-sax <sets> <streaming reader time / SAX2 parse time>" and
+// "RATIO reader-strict <sets> <strict streaming time / lenient streaming time>".
 //
 // Run it from the repository root out of a release build:
 //   bench/XMLBuilder/WriterInputs.sh && build/rel/bench/xmlbuilder_bench --benchmark_filter=Read
@@ -14,6 +18,7 @@
 #include "Tessel/MXF/PartitionReader.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
 #include "XMLBuilder/Partition2XML.h"
+#include "XMLBuilder/ReaderOptions.h"
 #include "XMLBuilder/XML2Partition.h"
 #include "XMLUtils/EncodingType.h"
 #include "XMLUtils/Initializer.h"
@@ -24,6 +29,9 @@
 #include <xercesc/dom/DOMLSParser.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
@@ -82,6 +90,9 @@ struct Figures {
     std::size_t sets = 0;
     double reader = 0;     // seconds per read
     double lowerBound = 0; // seconds per bare parse
+    double streaming = 0;  // seconds per lenient streaming read
+    double strict = 0;     // seconds per strict streaming read
+    double saxParse = 0;   // seconds per bare SAX2 parse
 };
 
 // The figures per input and mode, in the order of registration; printed at exit, after
@@ -95,6 +106,12 @@ struct RatioReport {
             const Figures& input = figures[key];
             if (input.reader > 0 && input.lowerBound > 0)
                 std::printf("RATIO reader %zu %.3f\n", input.sets, input.reader / input.lowerBound);
+            if (input.streaming > 0 && input.saxParse > 0)
+                std::printf("RATIO reader-sax %zu %.3f\n", input.sets,
+                            input.streaming / input.saxParse);
+            if (input.strict > 0 && input.streaming > 0)
+                std::printf("RATIO reader-strict %zu %.3f\n", input.sets,
+                            input.strict / input.streaming);
         }
         std::fflush(stdout);
     }
@@ -124,6 +141,50 @@ void readerBuffer(benchmark::State& state, const Input& input, bool nested) {
     Figures& figures = report().figures[document.key];
     figures.sets = document.sets;
     figures.reader = mean;
+}
+
+// The streaming reader from the buffer into a new partition, strict or lenient, new
+// InstanceUIDs as the classic entry point gives.
+void readerStreaming(benchmark::State& state, const Input& input, bool nested, bool strict) {
+    if (!Bench::inputReady(state, input.path))
+        return;
+    const Document& document = documentOf(input, nested);
+    XML2Partition::ReaderOptions options;
+    options.strict = strict;
+    const double mean = Bench::measure(state, document.sets, [&] {
+        auto partition = std::make_unique<Metadata::PartitionMetadata>(document.dictionary);
+        const auto start = Bench::Clock::now();
+        const auto sets = XML2Partition::readPartitionMetadataFromBuffer(
+            document.bytes.data(), document.bytes.size(), L"benchmark", *partition, options);
+        const double seconds = Bench::secondsSince(start);
+        benchmark::DoNotOptimize(sets.data());
+        return seconds;
+    });
+    Figures& figures = report().figures[document.key];
+    figures.sets = document.sets;
+    (strict ? figures.strict : figures.streaming) = mean;
+}
+
+// Xerces-C alone: a SAX2 parse of the same bytes, namespaces on, events ignored.
+void xercesSAXParse(benchmark::State& state, const Input& input, bool nested) {
+    if (!Bench::inputReady(state, input.path))
+        return;
+    const Document& document = documentOf(input, nested);
+    const double mean = Bench::measure(state, document.sets, [&] {
+        XMLUtils::Initializer::instance();
+        const auto start = Bench::Clock::now();
+        const std::unique_ptr<xercesc::SAX2XMLReader> parser(
+            xercesc::XMLReaderFactory::createXMLReader());
+        parser->setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, true);
+        xercesc::DefaultHandler handler;
+        parser->setContentHandler(&handler);
+        parser->setErrorHandler(&handler);
+        xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(document.bytes.data()),
+                                          document.bytes.size(), "benchmark");
+        parser->parse(source);
+        return Bench::secondsSince(start);
+    });
+    report().figures[document.key].saxParse = mean;
 }
 
 // Xerces-C alone: a DOM parse of the same bytes, namespaces on, and its release.
@@ -164,6 +225,19 @@ const bool registered = [] {
                 ->Iterations(iterations);
             benchmark::RegisterBenchmark(("ReaderXercesLowerBound/" + mode + input.name).c_str(),
                                          xercesParse, input, nested)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(iterations);
+            for (const bool strict : {false, true})
+                benchmark::RegisterBenchmark(
+                    ((strict ? "ReaderStreamingStrict/" : "ReaderStreaming/") + mode + input.name)
+                        .c_str(),
+                    readerStreaming, input, nested, strict)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(iterations);
+            benchmark::RegisterBenchmark(("ReaderXercesSAXLowerBound/" + mode + input.name).c_str(),
+                                         xercesSAXParse, input, nested)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(iterations);

@@ -171,6 +171,22 @@ TEST(ReaderRefusals, OfTheParserAndItsGuards) {
     }
 }
 
+TEST(ReaderReferences, ToAnAbsentSetAreKeptWithAWarningOrRefusedWhenRenumbering) {
+    // document(): a ContentStorage reference to a set the document does not hold.
+    std::vector<std::wstring> warnings;
+    XML2Partition::ReaderOptions options = strict();
+    options.keepInstanceUIDs = true;
+    options.warning = [&](const XML2Partition::ReaderIssue& issue) {
+        if (issue.what.find(L"no set of the document carries") != std::wstring::npos)
+            warnings.push_back(issue.what);
+    };
+    const auto partition = newPartition();
+    EXPECT_NO_THROW(readWith(document(), *partition, options));
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(narrow(refusalOf(document()).what),
+                HasSubstr("which no set of the document carries; with new InstanceUIDs"));
+}
+
 TEST(ReaderWarnings, ReachTheReceiverWithTheirPlaceAndTheReadGoesOn) {
     const std::string text = documentStart + "\n<s377m:Identification>\n<rp210:FooBar/>" +
                              "</s377m:Identification>" + documentEnd;

@@ -202,10 +202,6 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(<s377m:Identification rp210:InstanceUID=")" + uid +
                        R"("/><s377m:ContentStorage rp210:InstanceUID=")" + uid + R"("/>)"},
         BrokenCase{
-            "ReferenceToAnAbsentSet",
-            R"(<s377m:ContentStorage><rp210:Packages><s377m:SourcePackage_REF types:TargetInstance=")" +
-                uid + R"("/></rp210:Packages></s377m:ContentStorage>)"},
-        BrokenCase{
             "NestedSetOfTheWrongKind",
             "<s377m:ContentStorage><rp210:Packages><s377m:Identification/></rp210:Packages></"
             "s377m:ContentStorage>"},

@@ -1,6 +1,6 @@
 // `mxfxml to-mxf` on documents edited the way users break them: strict reading
 // refuses each edit with its place, set and property and writes nothing; lenient
-// reading warns once and writes the file.
+// reading warns once and writes the file. Kept InstanceUIDs make to-mxf repeatable.
 
 #include "tests/tools/ToolProcess.h"
 
@@ -73,6 +73,47 @@ TEST(BrokenEditBaseline, TheUneditedDocumentReadsStrictlyWithoutWarnings) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(warningsOf(run.err), 0u) << run.err;
 }
+
+TEST(ReadingWarnings, TheFirstTwentyShownAndTheOthersCounted) {
+    ScratchFolder folder;
+    std::string sets;
+    for (int i = 0; i < 25; ++i)
+        sets += "<s377m:Identification/>";
+    const std::string document = folder.path("many.xml");
+    writeFile(document, R"(<s377m:MetadataSets xmlns:s377m="urn:SMPTE:S377M">)" + sets +
+                            "<s377m:Preface/></s377m:MetadataSets>");
+    const auto run = runTool({"to-mxf", document, "-o", folder.path("many.mxf")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::size_t lines = 0;
+    for (const char c : run.err)
+        lines += c == '\n';
+    EXPECT_EQ(lines, 21u);
+    EXPECT_THAT(run.err, HasSubstr("mxfxml: " + document + ": warning: "));
+    EXPECT_THAT(run.err, HasSubstr(" more warnings not shown\n"));
+}
+
+class KeptInstanceUIDs : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(KeptInstanceUIDs, TwoRunsGiveIdenticalFilesWhoseDocumentIsTheOriginal) {
+    ScratchFolder folder;
+    const std::string document = folder.path("a.xml");
+    const std::string first = folder.path("1.mxf");
+    const std::string second = folder.path("2.mxf");
+    ASSERT_EQ(
+        runTool({"to-xml", TESSEL_TEST_DATA_DIR "/samples/" + GetParam(), "-o", document}).status,
+        0);
+    ASSERT_EQ(runTool({"to-mxf", document, "-o", first}).status, 0);
+    ASSERT_EQ(runTool({"to-mxf", document, "-o", second}).status, 0);
+    EXPECT_EQ(readFile(first), readFile(second));
+    const auto again = runTool({"to-xml", first});
+    EXPECT_EQ(again.out, readFile(document));
+    ASSERT_EQ(runTool({"to-mxf", "--renumber", document, "-o", second}).status, 0);
+    EXPECT_NE(readFile(first), readFile(second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, KeptInstanceUIDs,
+                         ::testing::Values("ffmpeg-op1a-h264-high-720p.mxf",
+                                           "bmx-as11op1a-mpeg2lg422-core-dpp-seg.mxf"));
 
 TEST_P(BrokenEdit, StrictlyRefusedWithPlaceSetAndPropertyAndNothingWritten) {
     const auto run = runTool({"to-mxf", document, "-o", written});

@@ -11,10 +11,10 @@
 #include "Tessel/Metadata/Structural/StructuralMetadataULs.h"
 #include "Tessel/Types/UniversalLabel.h"
 #include "Tessel/Utils.h"
+#include "tools/check/ByteText.h"
 #include "tools/metadata/ElementText.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <unordered_set>
 #include <utility>
@@ -44,17 +44,6 @@ const std::string noInstanceUIDLoss = "set without InstanceUID not compared";
 
 std::string narrow(const std::wstring& text) {
     return Utils::wstringToString(text);
-}
-
-std::string hexadecimal(const Bytes& bytes) {
-    constexpr std::size_t shown = 32;
-    std::string text;
-    for (std::size_t index = 0; index < bytes.size() && index < shown; ++index) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02X", bytes[index]);
-        text += digits;
-    }
-    return bytes.size() > shown ? text + "..." : text;
 }
 
 Bytes valueBytes(const Element& element) {
@@ -257,7 +246,7 @@ private:
             loss(writtenFormLoss);
         else
             record(DifferenceKind::Changed, where, &original, copy,
-                   hexadecimal(copyBytes) + " instead of " + hexadecimal(originalBytes));
+                   shownBytes(copyBytes) + " instead of " + shownBytes(originalBytes));
     }
 
     // Raw bytes of an undescribed property that hold the InstanceUIDs of paired sets:
@@ -494,8 +483,8 @@ void compareDarkSets(const PartitionMetadata& original, const PartitionMetadata&
             Difference difference;
             difference.kind = DifferenceKind::Changed;
             difference.set = "dark set " + narrow(KLV::Key(set.first).toString());
-            difference.before = hexadecimal(set.second);
-            difference.after = hexadecimal(*candidates.front());
+            difference.before = shownBytes(set.second);
+            difference.after = shownBytes(*candidates.front());
             difference.message = difference.after + " instead of " + difference.before;
             candidates.erase(candidates.begin());
             findings.difference(std::move(difference));

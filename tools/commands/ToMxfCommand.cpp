@@ -50,10 +50,11 @@ const Command toMxfCommand = {
     "only once it is complete. A document that holds no Preface set is refused. The reading "
     "is strict: an element or attribute the reader cannot use (an unknown, misplaced or "
     "repeated property, an unknown set, a second Preface, a reference to a set of the wrong "
-    "kind or to an InstanceUID the document lacks, two sets with one InstanceUID, an unknown "
-    "namespace) is an error naming FILE:LINE:COLUMN, set and property, and nothing is "
-    "written; missing required properties are warnings. The document's InstanceUIDs are "
-    "kept, so two runs give identical files.",
+    "kind, two sets with one InstanceUID, an unknown namespace) is an error naming "
+    "FILE:LINE:COLUMN, set and property, and nothing is written; missing required properties "
+    "are warnings. The document's InstanceUIDs are kept, so two runs give identical files "
+    "and a reference to a set the document lacks stays as written (a warning; with "
+    "--renumber an error).",
     {
         {"output", 'o', "OUTPUT", "the file to write, - for standard output", false, {}},
         {"klv", '\0', "", "write the bare header metadata KLV instead of an MXF file", false, {}},
