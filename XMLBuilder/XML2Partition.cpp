@@ -201,7 +201,6 @@ MetadataSetList readTree(const ReadTree& tree, Metadata::PartitionMetadata& part
 template <typename Load>
 MetadataSetList readClassic(Metadata::PartitionMetadata* partition, const Load& load) {
     TESSEL_ASSERT(partition != nullptr);
-    partition->partitionDictionary().dictionary();
     ReadTree tree;
     {
         const XMLUtils::ParserPtr parser = XMLUtils::createParser();
@@ -242,7 +241,6 @@ MetadataSetList mapParserErrors(const Read& read) {
 
 MetadataSetList readSource(const xercesc::InputSource& source, const std::wstring& name,
                            Metadata::PartitionMetadata& partition, const ReaderOptions& options) {
-    partition.partitionDictionary().dictionary();
     const ReadTree tree = XMLBuilder::readTreeFromSAX(source, name);
     return readTree(tree, partition, options, name, false);
 }
@@ -335,7 +333,6 @@ MetadataSetList readPartitionMetadataFromDocument(const xercesc::DOMDocument& do
                                                   const std::wstring& name,
                                                   Metadata::PartitionMetadata& partition,
                                                   const ReaderOptions& options) {
-    partition.partitionDictionary().dictionary();
     TESSEL_ASSERT(document.getDocumentElement() != nullptr);
     const ReadTree tree = XMLBuilder::readTreeFromDOM(*document.getDocumentElement());
     return readTree(tree, partition, options, name, false);

@@ -68,8 +68,8 @@ MetadataSetList getPartitionMetadataFromString(const std::wstring& text,
 //   says that the read cannot keep: in a strict read every error listed at
 //   ReaderOptions::strict, in either read a value text of the wrong form, a dark set
 //   without key or length, a structured value missing a part;
-// - Exceptions::ParseError for a stream that fails while it is read;
-// - Exceptions::Assertion "px_ != 0" for a partition without dictionary.
+// - Exceptions::ParseError for a stream that fails while it is read, and
+//   Exceptions::Assertion for a null stream.
 // As with the classic forms, the sets read before a failure stay in the partition.
 
 // Reads the file at `path` (UTF-8 name).

@@ -2,12 +2,12 @@
 
 #include "Tessel/Utils.h"
 #include "XMLBuilder/XML2Partition.h"
+#include "tools/Diagnostics.h"
 #include "tools/InputFile.h"
 #include "tools/ToolErrors.h"
 
 #include <cstddef>
 #include <cstdio>
-#include <iostream>
 
 namespace mxfxml {
 
@@ -36,13 +36,11 @@ void readXMLDocument(const std::string& path, Metadata::PartitionMetadata& parti
     std::size_t warnings = 0;
     options.warning = [&warnings](const XML2Partition::ReaderIssue& issue) {
         if (++warnings <= shownWarnings)
-            std::cerr << "mxfxml: " << placeOf(issue)
-                      << ": warning: " << Utils::wstringToString(issue.what) << "\n";
+            warning(placeOf(issue), Utils::wstringToString(issue.what));
     };
     const auto countUnshown = [&] {
         if (warnings > shownWarnings)
-            std::cerr << "mxfxml: " << path << ": warning: " << warnings - shownWarnings
-                      << " more warnings not shown\n";
+            warning(path, std::to_string(warnings - shownWarnings) + " more warnings not shown");
     };
     try {
         if (isStandardStream(path))

@@ -69,7 +69,7 @@ void writeUpdatedFile(const MXFFile& file, const HeaderMetadataUpdatePlan& plan,
     }
     if (plan.oldRandomIndex && !plan.fitsInPlace()) {
         copyRange(file, position, plan.oldRandomIndex->fileOffset, sink, buffer);
-        writeRandomIndexPack(sink, plan.newRandomIndex);
+        writeRandomIndexPack(sink, plan.newRandomIndex, plan.oldRandomIndex->berOctetCount);
         return;
     }
     copyRange(file, position, plan.oldFileSize, sink, buffer);

@@ -207,8 +207,9 @@ HeaderMetadataUpdatePlan planHeaderMetadataUpdate(const MXFFile& file,
         for (auto& entry : plan.newRandomIndex)
             entry.byteOffset = moved(entry.byteOffset);
         if (!plan.fitsInPlace())
-            plan.newFileSize = plan.newFileSize - (plan.oldFileSize - end) +
-                               randomIndexPackSize(plan.newRandomIndex.size());
+            plan.newFileSize =
+                plan.newFileSize - (plan.oldFileSize - end) +
+                randomIndexPackSize(plan.newRandomIndex.size(), plan.oldRandomIndex->berOctetCount);
     }
     return plan;
 }

@@ -118,7 +118,7 @@ std::optional<RandomIndex> MXFFile::randomIndexPack() const {
                          << packOffset << L": its KLV holds " << header.totalSize()
                          << L" bytes, its overall length says " << packSize);
     const auto value = input_.readBytes(packOffset + 16 + header.berOctetCount, header.length);
-    return RandomIndex{packOffset,
+    return RandomIndex{packOffset, header.berOctetCount,
                        decodeRandomIndexPack(value.data(), value.size(), packOffset, packSize)};
 }
 

@@ -19,7 +19,8 @@ namespace Tessel::MXF {
 
 // The random index pack of a file.
 struct RandomIndex {
-    std::uint64_t fileOffset = 0; // of its key
+    std::uint64_t fileOffset = 0;   // of its key
+    std::uint8_t berOctetCount = 0; // of its length
     std::vector<RandomIndexEntry> entries;
 };
 

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::size_t entrySize = 4 + 8;
 constexpr std::size_t overallLengthSize = 4;
-constexpr std::uint8_t packBEROctetCount = 4;
 
 } // namespace
 
@@ -40,19 +39,20 @@ std::vector<RandomIndexEntry> decodeRandomIndexPack(const std::uint8_t* value, s
     return entries;
 }
 
-std::size_t randomIndexPackSize(std::size_t entryCount) noexcept {
-    return KLV::Key::serializedSize() + packBEROctetCount + entryCount * entrySize +
-           overallLengthSize;
+std::size_t randomIndexPackSize(std::size_t entryCount, std::uint8_t berOctetCount) noexcept {
+    return KLV::Key::serializedSize() + berOctetCount + entryCount * entrySize + overallLengthSize;
 }
 
-void writeRandomIndexPack(DataIO::DataSink& sink, const std::vector<RandomIndexEntry>& entries) {
+void writeRandomIndexPack(DataIO::DataSink& sink, const std::vector<RandomIndexEntry>& entries,
+                          std::uint8_t berOctetCount) {
     randomIndexPackKey().write(sink);
-    KLV::writeBERLength(sink, entries.size() * entrySize + overallLengthSize, packBEROctetCount);
+    KLV::writeBERLength(sink, entries.size() * entrySize + overallLengthSize, berOctetCount);
     for (const auto& entry : entries) {
         DataIO::writeBigEndian(sink, entry.bodySID);
         DataIO::writeBigEndian(sink, entry.byteOffset);
     }
-    DataIO::writeBigEndian(sink, static_cast<std::uint32_t>(randomIndexPackSize(entries.size())));
+    DataIO::writeBigEndian(
+        sink, static_cast<std::uint32_t>(randomIndexPackSize(entries.size(), berOctetCount)));
 }
 
 } // namespace Tessel::MXF

@@ -28,9 +28,10 @@ std::vector<RandomIndexEntry> decodeRandomIndexPack(const std::uint8_t* value, s
                                                     std::uint64_t packSize);
 
 // Byte count of a pack of `entryCount` entries as writeRandomIndexPack writes it.
-std::size_t randomIndexPackSize(std::size_t entryCount) noexcept;
-// Writes the whole pack (key, 4-octet BER length, entries, overall length); fails as
-// DataSink::write does.
-void writeRandomIndexPack(DataIO::DataSink& sink, const std::vector<RandomIndexEntry>& entries);
+std::size_t randomIndexPackSize(std::size_t entryCount, std::uint8_t berOctetCount = 4) noexcept;
+// Writes the whole pack (key, BER length of `berOctetCount` octets, entries, overall
+// length); fails as KLV::writeBERLength and DataSink::write do.
+void writeRandomIndexPack(DataIO::DataSink& sink, const std::vector<RandomIndexEntry>& entries,
+                          std::uint8_t berOctetCount = 4);
 
 } // namespace Tessel::MXF

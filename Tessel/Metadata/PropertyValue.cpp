@@ -17,11 +17,15 @@ Element* findProperty(const MetadataSet& set, const wchar_t* name) {
 
 std::vector<std::uint8_t> propertyValueBytes(const MetadataSet& set, const wchar_t* name) {
     const auto* element = findProperty(set, name);
-    if (element == nullptr || element->isNull())
+    return element == nullptr ? std::vector<std::uint8_t>() : valueBytes(*element);
+}
+
+std::vector<std::uint8_t> valueBytes(const Element& element) {
+    if (element.isNull())
         return {};
-    DataIO::Memory::MemoryDataSink sink(element->valueSize(),
+    DataIO::Memory::MemoryDataSink sink(element.valueSize(),
                                         DataIO::Memory::MemoryDataSink::Growth::Fixed);
-    element->writeValue(sink);
+    element.writeValue(sink);
     return sink.release();
 }
 

@@ -20,4 +20,7 @@ Element* findProperty(const MetadataSet& set, const wchar_t* name);
 // Element::writeValue does.
 std::vector<std::uint8_t> propertyValueBytes(const MetadataSet& set, const wchar_t* name);
 
+// The value bytes of `element`; empty when it is null. Fails as Element::writeValue does.
+std::vector<std::uint8_t> valueBytes(const Element& element);
+
 } // namespace Tessel::Metadata

@@ -39,19 +39,8 @@ if [[ ! -f $grown ]]; then
     python3 "$grower" "$samples/ffmpeg-op1a-mpeg2-pcm.mxf" "$grown" 4000 100 >/dev/null
 fi
 
-# Runs "$@" RUNS times; prints "<fastest s> <median s> <peak MiB>".
-measure() {
-    local times=() peak=0 elapsed kilobytes
-    for ((run = 0; run < runs; ++run)); do
-        /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >/dev/null 2>&1
-        read -r elapsed kilobytes <"$work/time.txt"
-        times+=("$elapsed")
-        ((kilobytes > peak)) && peak=$kilobytes
-    done
-    printf '%s\n' "${times[@]}" | sort -g | awk -v peak="$peak" '
-        { t[NR] = $1 }
-        END { printf "%.3f %.3f %.1f\n", t[1], t[int((NR + 1) / 2)], peak / 1024 }'
-}
+# shellcheck source=bench/tools/process-measure.sh
+source "$(dirname "$0")/process-measure.sh"
 
 printf '%-34s %-8s %10s %10s %10s\n' input command fastest/s median/s peak/MiB
 for input in "$big_sample" "$grown"; do

@@ -99,6 +99,7 @@ Bytes headerMetadataOf(std::size_t size, std::uint8_t content) {
 struct Layout {
     std::uint32_t kag;
     std::uint64_t headerSpace; // HeaderByteCount of the header and footer partitions
+    bool bodyRepeats = false;  // the body partition repeats the header metadata
 };
 
 struct TestFile {
@@ -106,8 +107,9 @@ struct TestFile {
     std::vector<std::uint64_t> essence; // file offsets of the essence KLVs
 };
 
-// Header (pack, fill to the KAG, header metadata, essence), body (pack, fill, essence),
-// footer (pack, fill, the same header metadata), random index pack.
+// Header (pack, fill to the KAG, header metadata, essence), body (pack, fill, the same
+// header metadata when it repeats it, essence), footer (pack, fill, the same header
+// metadata), random index pack.
 TestFile buildFile(const Layout& layout, bool closedComplete = true) {
     const auto metadata = headerMetadataOf(200, 0xaa);
     const auto padToKAG = [&](FileBuilder& builder) {
@@ -135,11 +137,14 @@ TestFile buildFile(const Layout& layout, bool closedComplete = true) {
         file.essence.push_back(builder.klv(essenceKey, Bytes(1000, 0x11)));
         padToKAG(builder);
         body = builder.size();
-        auto bodyPack = packOf(PartitionKind::Body, true, true, body, 0, footer, 0);
+        auto bodyPack = packOf(PartitionKind::Body, true, true, body, 0, footer,
+                               layout.bodyRepeats ? layout.headerSpace : 0);
         bodyPack.kagSize = layout.kag;
         bodyPack.bodySID = 1;
         builder.pack(bodyPack);
         padToKAG(builder);
+        if (layout.bodyRepeats)
+            headerSpace(builder);
         file.essence.push_back(builder.klv(essenceKey, Bytes(3000, 0x22)));
         padToKAG(builder);
         footer = builder.size();
@@ -211,8 +216,10 @@ TEST_P(HeaderMetadataUpdate, EveryCopyReplacedAndEverythingElseKeptAndFound) {
         EXPECT_EQ(pack.essenceContainers.size(), c.labelsChange ? 1u : 0u);
     }
     EXPECT_EQ(index->entries[1].bodySID, 1u);
-    EXPECT_EQ(partitions[1].headerByteCount, 0u);
-    for (const auto* pack : {&partitions[0], &partitions[2]}) {
+    EXPECT_EQ(partitions[1].headerByteCount, c.layout.bodyRepeats ? c.expectedHeaderByteCount : 0u);
+    for (const auto* pack : {&partitions[0], &partitions[1], &partitions[2]}) {
+        if (pack->headerByteCount == 0)
+            continue;
         EXPECT_EQ(pack->headerByteCount, c.expectedHeaderByteCount);
         const auto header = file.readHeaderMetadata(*pack);
         EXPECT_EQ(header.fileOffset % c.layout.kag, 0u) << "primer off the KAG grid";
@@ -275,8 +282,38 @@ INSTANTIATE_TEST_SUITE_P(
                       GrowthCase{"Kag512Fits", {512, 1024}, 1000, 1024, false},
                       GrowthCase{"Kag512RemainderTooSmall", {512, 1024}, 1020, 1536, false},
                       GrowthCase{"Kag512Grows", {512, 1024}, 2500, 2560, false},
-                      GrowthCase{"Kag512PacksGrowIntoTheirFill", {512, 1024}, 1000, 1024, true}),
+                      GrowthCase{"Kag512PacksGrowIntoTheirFill", {512, 1024}, 1000, 1024, true},
+                      GrowthCase{"Kag1BodyRepeatsFits", {1, 600, true}, 500, 600, false},
+                      GrowthCase{"Kag512BodyRepeatsGrows", {512, 1024, true}, 2500, 2560, false}),
     [](const ::testing::TestParamInfo<GrowthCase>& info) { return std::string(info.param.name); });
+
+TEST(HeaderMetadataUpdatePlan, KeepsARunInAndWorksWithoutARandomIndexPack) {
+    // 300 bytes before the header partition pack, and no random index pack: the
+    // partitions are found through the footer's chain, and their offsets still count
+    // from the header partition pack.
+    const auto built = buildFile({512, 1024});
+    const auto index = *open(built.bytes).randomIndexPack();
+    FileBuilder builder;
+    builder.raw(Bytes(300, 0x55));
+    builder.raw(slice(built.bytes, 0, index.fileOffset));
+    const auto bytes = builder.bytes();
+    const auto plan =
+        planHeaderMetadataUpdate(open(bytes), headerMetadataOf(2500, 0xbb), std::nullopt);
+    EXPECT_FALSE(plan.oldRandomIndex);
+    const auto written = updated(bytes, plan);
+    EXPECT_EQ(slice(written, 0, 300), Bytes(300, 0x55));
+    const auto file = open(written);
+    EXPECT_EQ(file.runInSize(), 300u);
+    EXPECT_FALSE(file.randomIndexPack());
+    const auto partitions = file.partitions();
+    ASSERT_EQ(partitions.size(), 3u);
+    for (const auto& pack : partitions) {
+        EXPECT_EQ(pack.fileOffset, 300 + pack.thisPartition);
+        EXPECT_EQ(pack.footerPartition, partitions[2].thisPartition);
+    }
+    EXPECT_EQ(partitions[2].headerByteCount, 2560u);
+    EXPECT_EQ(written.size(), bytes.size() + 2 * 1536);
+}
 
 TEST(HeaderMetadataUpdatePlan, RefusesWhatCannotBeRewrittenSafely) {
     const auto good = buildFile({1, 600}).bytes;

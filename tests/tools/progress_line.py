@@ -54,13 +54,26 @@ started = {name: start(arguments) for name, arguments in runs.items()}
 feeders = [threading.Thread(target=feed_late, args=(process,)) for process, _ in started.values()]
 for feeder in feeders:
     feeder.start()
+# Each terminal is read while its process runs: once the process has ended, Linux may
+# drop what its terminal still held.
+terminals = {}
+
+
+def read_terminal(name, master):
+    terminals[name] = terminal_text(master)
+
+
+readers = [threading.Thread(target=read_terminal, args=(name, master))
+           for name, (_, master) in started.items()]
+for reader in readers:
+    reader.start()
 results = {}
-for name, (process, master) in started.items():
+for name, (process, _) in started.items():
     out = process.stdout.read()
-    err = terminal_text(master)
-    results[name] = (process.wait(), out, err)
-for feeder in feeders:
-    feeder.join()
+    results[name] = (process.wait(), out)
+for thread in feeders + readers:
+    thread.join()
+results = {name: (status, out, terminals[name]) for name, (status, out) in results.items()}
 
 with open(sample, "rb") as source:  # info names its input: "-" as in the runs above
     alone = subprocess.run([mxfxml, "info", "-"], stdin=source, capture_output=True,

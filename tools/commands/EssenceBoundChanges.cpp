@@ -1,9 +1,11 @@
 #include "tools/commands/EssenceBoundChanges.h"
 
+#include "Tessel/MetaMetadata/Dictionary.h"
 #include "Tessel/MetaMetadata/MetaMetadataSet.h"
 #include "Tessel/Metadata/Element.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
 #include "Tessel/Metadata/PropertyValue.h"
+#include "Tessel/Types/UniversalLabel.h"
 #include "Tessel/Utils.h"
 
 #include <cstdint>
@@ -130,23 +132,37 @@ std::string setName(const Metadata::MetadataSet& set) {
            Utils::wstringToString(set.instanceUID().toString());
 }
 
+// An essence-bound property as the dictionary describes it, looked up once.
+struct BoundProperty {
+    const wchar_t* name;
+    Types::UniversalLabel label;
+};
+
+std::vector<BoundProperty> boundProperties(const MetaMetadata::Dictionary& dictionary) {
+    std::vector<BoundProperty> properties;
+    for (const wchar_t* name : essenceBoundProperties)
+        if (const auto element = dictionary.findMetaElementByName(L"urn:SMPTE:RP210", name))
+            properties.push_back({name, element->universalLabel()});
+    return properties;
+}
+
+std::string textOf(const Metadata::Element* element) {
+    return element == nullptr ? "absent" : elementText(*element, Metadata::valueBytes(*element));
+}
+
 void compareSets(const Metadata::MetadataSet& original, const Metadata::MetadataSet& edited,
-                 std::vector<std::string>& changes) {
-    for (const wchar_t* property : essenceBoundProperties) {
-        const auto* before = Metadata::findProperty(original, property);
-        const auto* after = Metadata::findProperty(edited, property);
-        if (before == nullptr && after == nullptr)
-            continue;
-        const Bytes oldBytes = Metadata::propertyValueBytes(original, property);
-        const Bytes newBytes = Metadata::propertyValueBytes(edited, property);
+                 const std::vector<BoundProperty>& properties, std::vector<std::string>& changes) {
+    for (const auto& property : properties) {
+        const auto* before = original.findElement(property.label);
+        const auto* after = edited.findElement(property.label);
         const bool oldNull = before == nullptr || before->isNull();
         const bool newNull = after == nullptr || after->isNull();
-        if (oldNull == newNull && oldBytes == newBytes)
+        if (oldNull && newNull)
             continue;
-        changes.push_back(setName(edited) + ": " + Utils::wstringToString(property) +
-                          " changed from " +
-                          (before ? elementText(*before, oldBytes) : std::string("absent")) +
-                          " to " + (after ? elementText(*after, newBytes) : std::string("absent")));
+        if (oldNull == newNull && Metadata::valueBytes(*before) == Metadata::valueBytes(*after))
+            continue;
+        changes.push_back(setName(edited) + ": " + Utils::wstringToString(property.name) +
+                          " changed from " + textOf(before) + " to " + textOf(after));
     }
 }
 
@@ -173,6 +189,7 @@ std::vector<std::string> essenceBoundChanges(const Metadata::PartitionMetadata& 
             originalByKey[set->key()].push_back(set);
     std::map<KLV::Key, std::size_t> seen;
 
+    const auto properties = boundProperties(*edited.partitionDictionary().dictionary());
     std::vector<std::string> changes;
     for (const auto* set : editedOrder) {
         const Metadata::MetadataSet* counterpart = nullptr;
@@ -184,7 +201,7 @@ std::vector<std::string> essenceBoundChanges(const Metadata::PartitionMetadata& 
             counterpart = position < candidates.size() ? candidates[position] : nullptr;
         }
         if (counterpart != nullptr)
-            compareSets(*counterpart, *set, changes);
+            compareSets(*counterpart, *set, properties, changes);
     }
     return changes;
 }

@@ -9,6 +9,7 @@
 #include "Tessel/Metadata/PartitionMetadata.h"
 #include "Tessel/Metadata/Structural/StructuralMetadataKeys.h"
 #include "Tessel/Utils.h"
+#include "tools/Diagnostics.h"
 #include "tools/DictionaryOption.h"
 #include "tools/InputFile.h"
 #include "tools/OutputFile.h"
@@ -19,7 +20,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <iostream>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -30,9 +30,10 @@ namespace {
 using namespace Tessel;
 
 // Runs `action`; what it throws about the file at `path` (anything but a FileError or
-// a usage error, which name their own) becomes a FileError naming `path`.
+// a usage error, which name their own) becomes a FileError naming `path`, a system
+// error as "<doing>: <reason>".
 template <typename Action>
-auto naming(const std::string& path, Action&& action) -> decltype(action()) {
+auto naming(const std::string& path, const char* doing, Action&& action) -> decltype(action()) {
     try {
         return action();
     } catch (const FileError&) {
@@ -40,7 +41,7 @@ auto naming(const std::string& path, Action&& action) -> decltype(action()) {
     } catch (const UsageError&) {
         throw;
     } catch (const std::system_error& error) {
-        throw FileError(path, error.code().message());
+        throw FileError(path, std::string(doing) + ": " + error.code().message());
     } catch (const Exceptions::Assertion&) {
         throw;
     } catch (const std::exception& error) {
@@ -105,7 +106,7 @@ originalMetadata(const MXF::MXFFile& file, const MXF::DictionaryPointer& diction
 void reportEssenceBoundChanges(const Arguments& arguments, const std::string& document,
                                const std::vector<std::string>& changes) {
     for (const auto& change : changes)
-        std::cerr << "mxfxml: " << document << ": warning: " << change << '\n';
+        warning(document, change);
     if (!changes.empty() && arguments.flag("strict"))
         throw FileError(document,
                         std::to_string(changes.size()) +
@@ -124,18 +125,24 @@ int runUpdate(const Arguments& arguments) {
     const std::string& document = arguments.positionals()[1];
     checkIsRegularFile(target);
 
+    // The file is checked (its partitions listed, their layout and status) before the
+    // document, which may take long to read.
+    const auto file = naming(target, "cannot open", [&] { return MXF::MXFFile::open(target); });
+    MXF::planHeaderMetadataUpdate(file, {}, std::nullopt);
     const auto dictionary = commandDictionary(arguments);
+    const auto original = originalMetadata(file, dictionary);
+
     Metadata::PartitionMetadata edited(dictionary);
-    naming(document, [&] { readXMLDocument(document, edited, arguments.flag("lenient"), false); });
+    naming(document, "cannot read",
+           [&] { readXMLDocument(document, edited, arguments.flag("lenient"), false); });
     if (edited.find(Metadata::Structural::StructuralMetadataKeys::preface()).empty())
         throw FileError(document, "the document holds no Preface set: it is not header metadata");
-
-    const auto file = naming(target, [&] { return MXF::MXFFile::open(target); });
-    const auto original = originalMetadata(file, dictionary);
     reportEssenceBoundChanges(arguments, document, essenceBoundChanges(*original, edited));
     if (!arguments.flag("keep-identification"))
-        MXF::appendModificationIdentification(edited, thisTool(), Factories::UID::generateUUID(),
-                                              now());
+        naming(document, "cannot read", [&] {
+            MXF::appendModificationIdentification(edited, thisTool(),
+                                                  Factories::UID::generateUUID(), now());
+        });
     const auto labels = MXF::prefaceLabels(edited);
     const bool labelsEdited = labels != MXF::prefaceLabels(*original);
     const auto plan = MXF::planHeaderMetadataUpdate(
@@ -147,7 +154,7 @@ int runUpdate(const Arguments& arguments) {
             throw FileError(
                 target, "cannot update in place: " + Utils::wstringToString(plan.whyNotInPlace()) +
                             "; the file is unchanged, write a new one with -o OUTPUT");
-        naming(target, [&] { MXF::updateInPlace(target, file, plan); });
+        naming(target, "cannot write", [&] { MXF::updateInPlace(target, file, plan); });
         return 0;
     }
     OutputFile out(*output);
@@ -192,6 +199,13 @@ const Command updateCommand = {
          '\0',
          "",
          "refuse edits that contradict the essence instead of warning",
+         false,
+         {}},
+        {"lenient",
+         '\0',
+         "",
+         "read the document leniently: report what strict reading refuses as warnings and read "
+         "on, dropping it",
          false,
          {}},
     },
