@@ -3,6 +3,8 @@
 // Naming and DOM helpers shared by the writer and the reader, the per-conversion
 // bookkeeping types, and the writers of dark sets.
 
+#include "XMLBuilder/Export.h"
+#include "XMLBuilder/XMLOutput.h"
 #include "XMLUtils/UnicodeString.h"
 
 #include <xercesc/dom/DOMAttr.hpp>
@@ -138,22 +140,21 @@ void setAttributeNS(xercesc::DOMElement* element, const CharType* namespaceURI,
 // SimpleElement.
 void setNewInstanceUIDIntoSimpleElement(const std::wstring& text, Metadata::Element* element);
 
-// Appends to `group` a "groups:DarkMetadata" element for `darkSet`: attributes
-// "groups:Key" and "groups:BEROctetCount", the value bytes as upper-case hexadecimal
-// text. Binds "groups" in `prefixes` when unbound. Throws xercesc::DOMException as
-// the DOM does.
-void appendDarkMetadataSet(const Metadata::DarkMetadataSet* darkSet, xercesc::DOMDocument* document,
-                           xercesc::DOMElement* group, PrefixMap& prefixes);
+// Writes into the open element of `output` a "groups:DarkMetadata" element for
+// `darkSet`: attributes "groups:Key" and "groups:BEROctetCount", the value bytes as
+// upper-case hexadecimal text. Binds "groups" in `prefixes` when unbound. Throws what
+// the output throws.
+TESSEL_API void appendDarkMetadataSet(const Metadata::DarkMetadataSet* darkSet, XMLOutput& output,
+                                      PrefixMap& prefixes);
 
-// Appends to `group` a "groups:DarkMetadata" element for `set`, a DarkParsedGroup: its
-// key and BER octet count as attributes, its serialised value (without key and
-// length) as upper-case hexadecimal text. Binds "groups" in `prefixes` when unbound.
-// Throws what MetadataSet::serialize throws, xercesc::DOMException as the DOM does,
-// and Exceptions::Assertion when the serialised set is shorter than its key and
-// length field.
-void appendMetadataSetHasDark(const Metadata::MetadataSet* set,
-                              const Metadata::PartitionMetadata* partition,
-                              xercesc::DOMDocument* document, xercesc::DOMElement* group,
-                              PrefixMap& prefixes);
+// Writes into the open element of `output` a "groups:DarkMetadata" element for `set`,
+// a DarkParsedGroup: its key and BER octet count as attributes, its serialised value
+// (without key and length) as upper-case hexadecimal text. Binds "groups" in
+// `prefixes` when unbound. Throws what MetadataSet::serialize throws, what the output
+// throws, and Exceptions::Assertion when the serialised set is shorter than its key
+// and length field.
+TESSEL_API void appendMetadataSetHasDark(const Metadata::MetadataSet* set,
+                                         const Metadata::PartitionMetadata* partition,
+                                         XMLOutput& output, PrefixMap& prefixes);
 
 } // namespace Tessel::XMLBuilder

@@ -4,6 +4,7 @@
 
 #include "tests/tools/MXFFiles.h"
 #include "tests/tools/ToolProcess.h"
+#include "tools/commands/DiffInput.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -145,6 +146,7 @@ TEST_F(DiffCommand, ExitsAsDiffDoes) {
         {{"diff", "/nonexistent/a.mxf", mpegFile}, 2, "/nonexistent/a.mxf: cannot open"},
         {{"diff", mpegFile, notMXF}, 2, "not-mxf.bin: "},
         {{"diff", mpegFile}, 2, "diff"},
+        {{"diff", "-", "-"}, 2, "A and B cannot both be standard input"},
     };
     for (const auto& c : cases) {
         const auto run = runTool(c.arguments);
@@ -156,6 +158,28 @@ TEST_F(DiffCommand, ExitsAsDiffDoes) {
             EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
         }
     }
+}
+
+TEST(DiffInput, TellsDocumentsFromMXFFilesByTheirFirstBytes) {
+    struct Case {
+        std::string bytes;
+        InputKind kind;
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\"?><s377m:MetadataSets/>", InputKind::XML},
+        {"\xef\xbb\xbf<s377m:MetadataSets/>", InputKind::XML},
+        {" \r\n\t<s377m:MetadataSets/>", InputKind::XML},
+        {std::string("\xff\xfe<\0", 4), InputKind::XML},
+        {"\x06\x0e\x2b\x34\x02\x05\x01\x01", InputKind::MXF},
+        {"run-in before the first key", InputKind::MXF},
+        {"", InputKind::MXF},
+        {"   ", InputKind::MXF},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            inputKindOf(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()),
+            c.kind)
+            << c.bytes;
 }
 
 } // namespace

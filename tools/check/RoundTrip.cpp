@@ -2,9 +2,9 @@
 
 #include "Tessel/Exceptions.h"
 #include "XMLBuilder/Partition2XML.h"
+#include "XMLBuilder/Partition2XMLText.h"
 #include "XMLBuilder/XML2Partition.h"
 #include "XMLUtils/EncodingType.h"
-#include "XMLUtils/Serialization.h"
 #include "tools/check/DocumentComparison.h"
 #include "tools/check/IdentifierMapping.h"
 
@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 namespace mxfxml::check {
 
@@ -34,14 +37,24 @@ const xercesc::DOMDocument& asDocument(const xercesc::DOMNode& node) {
     return static_cast<const xercesc::DOMDocument&>(node);
 }
 
-std::string utf8Text(const xercesc::DOMNode& document) {
-    std::u16string text;
-    Tessel::XMLUtils::domToBuffer(document, text, Tessel::XMLUtils::EncodingType::UTF8);
-    return Tessel::XMLUtils::encodeDocumentText(text, Tessel::XMLUtils::EncodingType::UTF8);
+// The UTF-8 text to-xml writes of `partition` in `form`, from the streaming writer.
+std::string utf8Text(const PartitionMetadata& partition, ReferenceForm form) {
+    std::ostringstream text;
+    // Running out of memory growing the text is that, not a failing output.
+    text.exceptions(std::ios::badbit);
+    if (!Tessel::XMLBuilder::partition2XMLStream(&partition, nullptr, form == ReferenceForm::Nested,
+                                                 /*structuralOnly=*/false,
+                                                 Tessel::XMLUtils::EncodingType::UTF8,
+                                                 /*indent=*/false, text))
+        TESSEL_THROW(Tessel::Exceptions::InvalidFormat, L"the partition has no Preface set");
+    return text.str();
 }
 
+// How the reader's message begins when memory ran out.
+constexpr std::string_view outOfMemory = "out of memory";
+
 // Reads `text` into `copy`; false, with the reason among the differences, when the
-// reader refuses it.
+// reader refuses it. Throws std::bad_alloc when memory runs out.
 bool readBack(const std::string& text, PartitionMetadata& copy, Findings& findings) {
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
         findings.difference("document",
@@ -54,6 +67,10 @@ bool readBack(const std::string& text, PartitionMetadata& copy, Findings& findin
             static_cast<std::uint32_t>(text.size()), &copy);
         return true;
     } catch (const Tessel::Exceptions::BaseException& error) {
+        // The reader reports running out of memory as a parse error; that is no
+        // difference of the document but the end of the check.
+        if (std::string_view(error.what()).rfind(outOfMemory, 0) == 0)
+            throw std::bad_alloc();
         findings.difference("document", std::string("cannot be read back: ") + error.what());
         return false;
     }
@@ -63,14 +80,14 @@ bool readBack(const std::string& text, PartitionMetadata& copy, Findings& findin
 
 RoundTripResult checkRoundTrip(PartitionMetadata& partition, ReferenceForm form) {
     RoundTripResult result;
-    const auto original = write(partition, form);
-    const std::string text = utf8Text(*original);
+    const std::string text = utf8Text(partition, form);
     result.documentBytes = text.size();
 
     PartitionMetadata copy(partition.partitionDictionary().dictionary());
     if (!readBack(text, copy, result.findings))
         return result;
     result.copySets = copy.size();
+    const auto original = write(partition, form);
     const auto rewritten = write(copy, form);
 
     IdentifierMapping mapping;

@@ -185,6 +185,8 @@ DiffSide readSide(const std::string& path, const Arguments& arguments) {
 int compareInputs(const Arguments& arguments) {
     const std::string& firstPath = arguments.positionals().at(0);
     const std::string& secondPath = arguments.positionals().at(1);
+    if (firstPath == "-" && secondPath == "-")
+        throw UsageError("A and B cannot both be standard input");
     const DiffSide first = readSide(firstPath, arguments);
     const DiffSide second = readSide(secondPath, arguments);
     // The comparison excuses what a document is documented to lose only on its second
