@@ -5,6 +5,7 @@
 
 #include "Tessel/Platform.h"
 #include "Tessel/Types/Visitors/Visitor.h"
+#include "XMLBuilder/Export.h"
 #include "XMLBuilder/XMLBuilderUtils.h"
 #include "XMLBuilder/XMLOutput.h"
 

@@ -4,6 +4,7 @@
 // values, arrays and batches of values, and references with the sets they lead to.
 
 #include "Tessel/Metadata/Visitors/ElementVisitor.h"
+#include "XMLBuilder/Export.h"
 #include "XMLBuilder/WriterState.h"
 
 namespace Tessel::Metadata {

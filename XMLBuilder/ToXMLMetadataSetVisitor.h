@@ -6,6 +6,7 @@
 // goes to the document's floating dark metadata group instead.
 
 #include "Tessel/Metadata/Visitors/MetadataSetVisitor.h"
+#include "XMLBuilder/Export.h"
 #include "XMLBuilder/WriterState.h"
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 
 #include "Tessel/Platform.h"
 #include "Tessel/Types/Visitors/NullVisitor.h"
+#include "XMLBuilder/Export.h"
 #include "XMLBuilder/WriterState.h"
 
 namespace Tessel::Metadata {
