@@ -13,18 +13,14 @@
 #include "Tessel/Utils.h"
 #include "XMLBuilder/API.h"
 #include "XMLBuilder/APIFailure.h"
-#include "XMLBuilder/Partition2XML.h"
+#include "XMLBuilder/Partition2XMLText.h"
 #include "XMLBuilder/ReaderOptions.h"
 #include "XMLBuilder/XML2Partition.h"
 #include "XMLUtils/EncodingType.h"
-#include "XMLUtils/Serialization.h"
-
-#include <xercesc/dom/DOMNode.hpp>
 
 #include <cstdint>
 #include <istream>
 #include <iterator>
-#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -84,8 +80,7 @@ void writeLineEnd(std::ostream& stream, Encoding encoding) {
 
 void writeDocument(const Partition& partition, std::ostream& stream,
                    const XMLWriteOptions& options) {
-    // The writer only reads the partition; its entry points take it mutable.
-    auto& metadata = const_cast<Metadata::PartitionMetadata&>(partition.model());
+    const Metadata::PartitionMetadata& metadata = partition.model();
     const Metadata::MetadataSet* start = nullptr;
     if (options.start) {
         start = metadata.findByInstanceUID(Types::UUID(options.start->bytes));
@@ -93,15 +88,10 @@ void writeDocument(const Partition& partition, std::ostream& stream,
             throw Error("no set of the partition has the InstanceUID " + options.start->toString(),
                         {});
     }
-    const bool nested = options.references == References::Nested;
-    const std::unique_ptr<xercesc::DOMNode> document =
-        start ? XMLBuilder::partition2XML(&metadata, start, nested, options.structuralOnly)
-              : XMLBuilder::partition2XML(&metadata, nested, options.structuralOnly);
-    if (!document)
+    if (!XMLBuilder::partition2XMLStream(&metadata, start, options.references == References::Nested,
+                                         options.structuralOnly, encodingOf(options.encoding),
+                                         options.indent, stream))
         throw Error("the header metadata has no Preface set", {});
-    XMLUtils::SerializationOptions layout;
-    layout.indent = options.indent;
-    XMLUtils::domToStream(*document, stream, encodingOf(options.encoding), layout);
     writeLineEnd(stream, options.encoding);
 }
 

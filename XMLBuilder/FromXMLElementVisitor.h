@@ -8,6 +8,7 @@
 #include "Tessel/Metadata/Visitors/NonConstElementVisitor.h"
 #include "Tessel/Types/Identifiers.h"
 #include "Tessel/Types/SimpleDataType.h"
+#include "XMLBuilder/Export.h"
 #include "XMLBuilder/ReadTree.h"
 
 #include <xercesc/dom/DOMNode.hpp>
@@ -27,7 +28,7 @@ class ReadContext;
 
 namespace Tessel {
 
-class FromXMLElementVisitor : public Metadata::Visitors::NonConstElementVisitor {
+class TESSEL_API FromXMLElementVisitor : public Metadata::Visitors::NonConstElementVisitor {
 public:
     // Reads values of `metaElement`'s data type (of the Unknown type when it is null)
     // from the element `node` of the context's tree, or from `attribute` of it when
@@ -106,17 +107,17 @@ struct ValueNode {
 // XML metadata" (the JPEG 2000 wrapper element). Sub-elements are found by namespace
 // URI (urn:SMPTE:Types:MXF, urn:SMPTE:S422MTypes:MXF) and local name, whatever their
 // prefix.
-std::unique_ptr<Types::SimpleDataType>
+TESSEL_API std::unique_ptr<Types::SimpleDataType>
 resolveSimpleElement(Types::Identifiers::Identifier identifier, const ValueNode& node);
 // The same for an element or attribute node of a DOM. Throws Exceptions::Assertion for
 // a null node or a node of another type.
-std::unique_ptr<Types::SimpleDataType>
+TESSEL_API std::unique_ptr<Types::SimpleDataType>
 resolveSimpleElement(Types::Identifiers::Identifier identifier, const xercesc::DOMNode* node);
 
 // The bytes of a byte dump: two hexadecimal digits (either letter case) per byte, no
 // separators. An empty text gives no bytes. Throws Exceptions::InvalidFormat "Value
 // has invalid Length" for a text of odd length (tested first) and "Value contains non
 // Hexadecimal characters" for any other character than a hexadecimal digit.
-std::vector<std::uint8_t> retriveHexDataFromContent(const std::wstring& text);
+TESSEL_API std::vector<std::uint8_t> retriveHexDataFromContent(const std::wstring& text);
 
 } // namespace Tessel::XMLBuilder

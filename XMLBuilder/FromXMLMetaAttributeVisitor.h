@@ -3,6 +3,7 @@
 // Tells the set reader which dictionary element describes an element of a set.
 
 #include "Tessel/MetaMetadata/AbstractMetaAttributeVisitor.h"
+#include "XMLBuilder/Export.h"
 
 namespace Tessel::MetaMetadata {
 class MetaElement;
@@ -10,7 +11,7 @@ class MetaElement;
 
 namespace Tessel {
 
-class FromXMLMetaAttributeVisitor : public MetaMetadata::AbstractMetaAttributeVisitor {
+class TESSEL_API FromXMLMetaAttributeVisitor : public MetaMetadata::AbstractMetaAttributeVisitor {
 public:
     FromXMLMetaAttributeVisitor() = default;
     ~FromXMLMetaAttributeVisitor() override;

@@ -5,6 +5,7 @@
 // by namespace URI and local name, its extension elements).
 
 #include "Tessel/Metadata/Visitors/NonConstMetadataSetVisitor.h"
+#include "XMLBuilder/Export.h"
 #include "XMLBuilder/ReadTree.h"
 
 namespace Tessel::MetaMetadata {
@@ -35,7 +36,7 @@ Metadata::MetadataSet* readMetadataSet(ReadContext& context, ReadTree::NodeId no
 
 namespace Tessel {
 
-class FromXMLMetadataSetVisitor : public Metadata::Visitors::NonConstMetadataSetVisitor {
+class TESSEL_API FromXMLMetadataSetVisitor : public Metadata::Visitors::NonConstMetadataSetVisitor {
 public:
     // Reads into a set of the context's partition from the set element `node`.
     FromXMLMetadataSetVisitor(XMLBuilder::ReadTree::NodeId node, XMLBuilder::ReadContext& context);

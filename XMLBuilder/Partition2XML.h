@@ -3,6 +3,7 @@
 // The writer's entry points: the header metadata of one partition as a
 // namespace-qualified DOM document, or as its serialised text.
 
+#include "XMLBuilder/Export.h"
 #include "XMLUtils/EncodingType.h"
 #include "XMLUtils/UnicodeString.h"
 
@@ -21,13 +22,13 @@ namespace Tessel::XMLBuilder {
 
 // Held by every conversion while it builds its document: one document is built at a
 // time in the process.
-extern std::mutex partitionToXMLMutex;
+extern TESSEL_API std::mutex partitionToXMLMutex;
 
 // "urn:SMPTE:S377M", the namespace of the document element.
-const XMLUtils::UnicodeString& getNamespaceURI();
+TESSEL_API const XMLUtils::UnicodeString& getNamespaceURI();
 
 // "s377m", the prefix of the document element.
-const XMLUtils::UnicodeString& getPrefix();
+TESSEL_API const XMLUtils::UnicodeString& getPrefix();
 
 // The partition's header metadata as a new document that the caller owns: the first
 // Preface set and everything its strong references reach, then the dark sets and the
@@ -42,24 +43,28 @@ const XMLUtils::UnicodeString& getPrefix();
 // own, and Exceptions::InvalidFormat "strong references lead more than 256 sets deep,
 // ..." for a chain of strong references longer than that; no document remains
 // allocated then.
-std::unique_ptr<xercesc::DOMNode> partition2XML(Metadata::PartitionMetadata* partition,
-                                                bool nestedStrongReferences, bool structuralOnly);
+TESSEL_API std::unique_ptr<xercesc::DOMNode> partition2XML(Metadata::PartitionMetadata* partition,
+                                                           bool nestedStrongReferences,
+                                                           bool structuralOnly);
 
 // As above, with `start` written first instead of the Preface; empty when the
 // partition or `start` is null.
-std::unique_ptr<xercesc::DOMNode> partition2XML(Metadata::PartitionMetadata* partition,
-                                                const Metadata::MetadataSet* start,
-                                                bool nestedStrongReferences, bool structuralOnly);
+TESSEL_API std::unique_ptr<xercesc::DOMNode> partition2XML(Metadata::PartitionMetadata* partition,
+                                                           const Metadata::MetadataSet* start,
+                                                           bool nestedStrongReferences,
+                                                           bool structuralOnly);
 
 // As the first form, serialised into `output` in `encoding` (the text's declaration
 // names it). `output` is left unchanged when there is no document. Throws as the
 // first form and as XMLUtils::domToBuffer.
-void partition2XML(Metadata::PartitionMetadata* partition, bool nestedStrongReferences,
-                   bool structuralOnly, XMLUtils::EncodingType encoding, std::u16string& output);
+TESSEL_API void partition2XML(Metadata::PartitionMetadata* partition, bool nestedStrongReferences,
+                              bool structuralOnly, XMLUtils::EncodingType encoding,
+                              std::u16string& output);
 
 // As the second form, serialised as the third one.
-void partition2XML(Metadata::PartitionMetadata* partition, const Metadata::MetadataSet* start,
-                   bool nestedStrongReferences, bool structuralOnly,
-                   XMLUtils::EncodingType encoding, std::u16string& output);
+TESSEL_API void partition2XML(Metadata::PartitionMetadata* partition,
+                              const Metadata::MetadataSet* start, bool nestedStrongReferences,
+                              bool structuralOnly, XMLUtils::EncodingType encoding,
+                              std::u16string& output);
 
 } // namespace Tessel::XMLBuilder

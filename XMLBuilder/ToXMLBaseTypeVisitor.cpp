@@ -37,11 +37,10 @@
 #include "Tessel/Types/Unknown.h"
 #include "Tessel/Types/VersionType.h"
 #include "Tessel/Types/WeakReference.h"
+#include "XMLBuilder/DOMOutput.h"
 #include "XMLUtils/UnicodeString.h"
 
-#include <xercesc/dom/DOMDocument.hpp>
-#include <xercesc/dom/DOMText.hpp>
-
+#include <array>
 #include <charconv>
 #include <string>
 #include <type_traits>
@@ -84,8 +83,7 @@ struct StructuredValueNames {
     XMLUtils::UnicodeString s422mTypesNamespaceURI{S422MTYPESNAMESPACEURI.c_str()};
 };
 
-void printBufferToElement(const std::uint8_t* bytes, std::uint64_t length,
-                          xercesc::DOMElement& element) {
+void printBufferToElement(const std::uint8_t* bytes, std::uint64_t length, XMLOutput& output) {
     static constexpr char16_t digits[] = u"0123456789ABCDEF";
     std::vector<XMLCh> text(length * 2 + 1);
     for (std::uint64_t index = 0; index < length; ++index) {
@@ -93,7 +91,7 @@ void printBufferToElement(const std::uint8_t* bytes, std::uint64_t length,
         text[2 * index + 1] = digits[bytes[index] & 0x0F];
     }
     text[length * 2] = 0;
-    element.appendChild(element.getOwnerDocument()->createTextNode(text.data()));
+    output.text(text.data(), length * 2);
 }
 
 } // namespace XMLBuilder
@@ -105,25 +103,22 @@ const XMLBuilder::StructuredValueNames& structuredValueNames() {
     return names;
 }
 
-void appendText(xercesc::DOMElement& element, const XMLCh* text) {
-    element.appendChild(element.getOwnerDocument()->createTextNode(text));
+// A text ends at its first null character, as the DOM's null-terminated texts do.
+void appendText(XMLBuilder::XMLOutput& output, const std::u16string& text) {
+    output.text(text.c_str(), std::char_traits<char16_t>::length(text.c_str()));
 }
 
-void writeElementToDocument(xercesc::DOMElement& element, const std::wstring& text) {
-    appendText(element, XMLBuilder::domString(text.c_str()).c_str());
+void writeElementToDocument(XMLBuilder::XMLOutput& output, const std::wstring& text) {
+    appendText(output, XMLBuilder::domString(text.c_str()));
 }
 
-void writeElementToDocument(xercesc::DOMElement& element, const std::string& text) {
-    appendText(element, XMLBuilder::domString(text.c_str()).c_str());
-}
-
-void writeAttributeToDocument(xercesc::DOMAttr& attribute, const std::wstring& text) {
-    attribute.setValue(XMLBuilder::domString(text.c_str()).c_str());
+void writeElementToDocument(XMLBuilder::XMLOutput& output, const std::string& text) {
+    appendText(output, XMLBuilder::domString(text.c_str()));
 }
 
 // A number in base 10, digits only, "-" for negative values; 8-bit values as numbers.
 template <typename Integer>
-void writeNumber(xercesc::DOMElement& element, Integer number) {
+void writeNumber(XMLBuilder::XMLOutput& output, Integer number) {
     static_assert(std::is_integral_v<Integer>);
     using Widened = std::conditional_t<std::is_signed_v<Integer>, long long, unsigned long long>;
     char digits[24];
@@ -134,59 +129,98 @@ void writeNumber(xercesc::DOMElement& element, Integer number) {
     for (const char* digit = digits; digit != end; ++digit)
         text[length++] = static_cast<XMLCh>(*digit);
     text[length] = 0;
-    appendText(element, text);
+    output.text(text, length);
 }
 
-xercesc::DOMElement& appendSubElement(xercesc::DOMElement& parent,
+// Opens a sub-element of the open element; the caller closes it.
+XMLBuilder::XMLOutput& openSubElement(XMLBuilder::XMLOutput& output,
                                       const XMLUtils::UnicodeString& namespaceURI,
                                       const XMLUtils::UnicodeString& qualifiedName) {
-    xercesc::DOMElement* child =
-        parent.getOwnerDocument()->createElementNS(namespaceURI.utf16(), qualifiedName.utf16());
-    parent.appendChild(child);
-    return *child;
+    output.startElement(namespaceURI.utf16(), qualifiedName.utf16());
+    return output;
 }
 
 template <typename Integer>
-void appendNumberElement(xercesc::DOMElement& parent, const XMLUtils::UnicodeString& namespaceURI,
+void appendNumberElement(XMLBuilder::XMLOutput& output, const XMLUtils::UnicodeString& namespaceURI,
                          const XMLUtils::UnicodeString& qualifiedName, Integer number) {
-    writeNumber(appendSubElement(parent, namespaceURI, qualifiedName), number);
+    writeNumber(openSubElement(output, namespaceURI, qualifiedName), number);
+    output.endElement();
 }
 
 template <typename Buffer>
-void appendByteDumpElement(xercesc::DOMElement& parent, const XMLUtils::UnicodeString& namespaceURI,
+void appendByteDumpElement(XMLBuilder::XMLOutput& output,
+                           const XMLUtils::UnicodeString& namespaceURI,
                            const XMLUtils::UnicodeString& qualifiedName, const Buffer& buffer) {
     XMLBuilder::printBufferToElement(buffer.rawData(), buffer.serializedSize(),
-                                     appendSubElement(parent, namespaceURI, qualifiedName));
+                                     openSubElement(output, namespaceURI, qualifiedName));
+    output.endElement();
 }
 
-} // namespace
+// Identifier bytes in representation 0: two lower-case hexadecimal digits per byte,
+// bytes separated by ".".
+template <std::size_t Size>
+std::u16string dottedHexadecimal(const std::array<std::uint8_t, Size>& bytes) {
+    static constexpr char16_t digits[] = u"0123456789abcdef";
+    std::u16string text(Size * 3 - 1, u'.');
+    for (std::size_t index = 0; index < Size; ++index) {
+        text[3 * index] = digits[bytes[index] >> 4];
+        text[3 * index + 1] = digits[bytes[index] & 0x0F];
+    }
+    return text;
+}
 
-ToXMLBaseTypeVisitor::ToXMLBaseTypeVisitor(xercesc::DOMElement* element,
-                                           XMLBuilder::PrefixMap& prefixes)
-    : names_(&structuredValueNames()), elementNode_(element), attributeNode_(nullptr) {
+void bindTypePrefixes(XMLBuilder::PrefixMap& prefixes) {
     XMLBuilder::bindPrefixIfUnbound(XMLBuilder::TYPESPREFIX, XMLBuilder::TYPESNAMESPACEURI,
                                     prefixes);
     XMLBuilder::bindPrefixIfUnbound(XMLBuilder::S422MTYPESPREFIX,
                                     XMLBuilder::S422MTYPESNAMESPACEURI, prefixes);
 }
 
+} // namespace
+
+ToXMLBaseTypeVisitor::ToXMLBaseTypeVisitor(XMLBuilder::XMLOutput& output,
+                                           XMLBuilder::PrefixMap& prefixes)
+    : names_(&structuredValueNames()), elementNode_(&output), attributeNode_(nullptr),
+      identifier_(nullptr) {
+    bindTypePrefixes(prefixes);
+}
+
+ToXMLBaseTypeVisitor::ToXMLBaseTypeVisitor(XMLBuilder::XMLOutput& output)
+    : names_(&structuredValueNames()), elementNode_(&output), attributeNode_(nullptr),
+      identifier_(nullptr) {
+}
+
+ToXMLBaseTypeVisitor::ToXMLBaseTypeVisitor(xercesc::DOMElement* element,
+                                           XMLBuilder::PrefixMap& prefixes)
+    : names_(&structuredValueNames()),
+      domOutput_(std::make_unique<XMLBuilder::DOMOutput>(*element)), elementNode_(domOutput_.get()),
+      attributeNode_(nullptr), identifier_(nullptr) {
+    bindTypePrefixes(prefixes);
+}
+
 ToXMLBaseTypeVisitor::ToXMLBaseTypeVisitor(xercesc::DOMAttr* attribute)
-    : names_(nullptr), elementNode_(nullptr), attributeNode_(attribute) {
+    : names_(nullptr), elementNode_(nullptr), attributeNode_(attribute), identifier_(nullptr) {
+}
+
+ToXMLBaseTypeVisitor::ToXMLBaseTypeVisitor(std::u16string& identifier)
+    : names_(nullptr), elementNode_(nullptr), attributeNode_(nullptr), identifier_(&identifier) {
 }
 
 ToXMLBaseTypeVisitor::~ToXMLBaseTypeVisitor() = default;
 
-xercesc::DOMElement& ToXMLBaseTypeVisitor::targetElement() const {
+XMLBuilder::XMLOutput& ToXMLBaseTypeVisitor::targetElement() const {
     if (!elementNode_)
         throw Exceptions::Assertion(L"elementNode_ != 0", __FILE__, __LINE__);
     return *elementNode_;
 }
 
-void ToXMLBaseTypeVisitor::writeIdentifier(const std::wstring& text) {
+void ToXMLBaseTypeVisitor::writeIdentifier(const std::u16string& text) {
     if (elementNode_)
-        writeElementToDocument(*elementNode_, text);
+        elementNode_->text(text.c_str(), text.size());
+    else if (identifier_)
+        *identifier_ = text;
     else if (attributeNode_)
-        writeAttributeToDocument(*attributeNode_, text);
+        attributeNode_->setValue(text.c_str());
 }
 
 void ToXMLBaseTypeVisitor::printBuffer(const std::uint8_t* bytes, std::uint64_t length) {
@@ -248,7 +282,7 @@ void ToXMLBaseTypeVisitor::visit(const Types::Position& value) {
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::ProductVersion& value) {
-    xercesc::DOMElement& element = targetElement();
+    XMLBuilder::XMLOutput& element = targetElement();
     const auto& names = *names_;
     appendNumberElement(element, names.typesNamespaceURI, names.major, value.major());
     appendNumberElement(element, names.typesNamespaceURI, names.minor, value.minor());
@@ -259,22 +293,23 @@ void ToXMLBaseTypeVisitor::visit(const Types::ProductVersion& value) {
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::Rational& value) {
-    xercesc::DOMElement& element = targetElement();
+    XMLBuilder::XMLOutput& element = targetElement();
     const auto& names = *names_;
     appendNumberElement(element, names.typesNamespaceURI, names.numerator, value.numerator());
     appendNumberElement(element, names.typesNamespaceURI, names.denominator, value.denominator());
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::RGBALayout& value) {
-    xercesc::DOMElement& element = targetElement();
+    XMLBuilder::XMLOutput& element = targetElement();
     const auto& names = *names_;
     for (unsigned int position = 0; position < 5; ++position) {
         const auto component = value.get(position);
-        xercesc::DOMElement& componentElement =
-            appendSubElement(element, names.typesNamespaceURI, names.rgbaComponent);
+        XMLBuilder::XMLOutput& componentElement =
+            openSubElement(element, names.typesNamespaceURI, names.rgbaComponent);
         appendNumberElement(componentElement, names.typesNamespaceURI, names.code, component.code);
         appendNumberElement(componentElement, names.typesNamespaceURI, names.depth,
                             component.depth);
+        element.endElement();
     }
 }
 
@@ -283,9 +318,10 @@ void ToXMLBaseTypeVisitor::visit(const Types::SignalStandard& value) {
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::Timestamp& value) {
-    xercesc::DOMElement& element = targetElement();
+    XMLBuilder::XMLOutput& element = targetElement();
     const auto& names = *names_;
-    appendNumberElement(element, names.typesNamespaceURI, names.year, value.year());
+    appendNumberElement(element, names.typesNamespaceURI, names.year,
+                        static_cast<std::int16_t>(value.year()));
     appendNumberElement(element, names.typesNamespaceURI, names.month, value.month());
     appendNumberElement(element, names.typesNamespaceURI, names.day, value.day());
     appendNumberElement(element, names.typesNamespaceURI, names.hour, value.hour());
@@ -311,15 +347,18 @@ void ToXMLBaseTypeVisitor::visit(const Types::UInt8& value) {
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::UMID32& value) {
-    writeElementToDocument(targetElement(), value.toString(Types::DottedHexadecimal));
+    const std::u16string text = dottedHexadecimal(value.bytes());
+    targetElement().text(text.c_str(), text.size());
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::UMID64& value) {
-    writeElementToDocument(targetElement(), value.toString(Types::DottedHexadecimal));
+    const std::u16string text = dottedHexadecimal(value.bytes());
+    targetElement().text(text.c_str(), text.size());
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::UniversalLabel& value) {
-    writeElementToDocument(targetElement(), value.toString(Types::DottedHexadecimal));
+    const std::u16string text = dottedHexadecimal(value.bytes());
+    targetElement().text(text.c_str(), text.size());
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::UTF16& value) {
@@ -331,7 +370,7 @@ void ToXMLBaseTypeVisitor::visit(const Types::UTF16String& value) {
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::UUID& value) {
-    writeIdentifier(value.toString(Types::DottedHexadecimal));
+    writeIdentifier(dottedHexadecimal(value.bytes()));
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::VersionType& value) {
@@ -343,11 +382,11 @@ void ToXMLBaseTypeVisitor::visit(const Types::Unknown& value) {
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::WeakReference& value) {
-    writeIdentifier(value.toString());
+    writeIdentifier(dottedHexadecimal(value.target().bytes()));
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::StrongReference& value) {
-    writeIdentifier(value.toString());
+    writeIdentifier(dottedHexadecimal(value.target().bytes()));
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::DataValue& value) {
@@ -355,32 +394,35 @@ void ToXMLBaseTypeVisitor::visit(const Types::DataValue& value) {
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::J2KPictureComponent& value) {
-    xercesc::DOMElement& element = targetElement();
+    XMLBuilder::XMLOutput& element = targetElement();
     const auto& names = *names_;
-    xercesc::DOMElement& wrapper =
-        appendSubElement(element, names.s422mTypesNamespaceURI, names.j2kPictureComponent);
+    XMLBuilder::XMLOutput& wrapper =
+        openSubElement(element, names.s422mTypesNamespaceURI, names.j2kPictureComponent);
     appendNumberElement(wrapper, names.s422mTypesNamespaceURI, names.ssizi, value.sSizi());
     appendNumberElement(wrapper, names.s422mTypesNamespaceURI, names.xRSizi, value.xRSizi());
     appendNumberElement(wrapper, names.s422mTypesNamespaceURI, names.yRSizi, value.yRSizi());
+    wrapper.endElement();
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::J2KCodingStyleDefault& value) {
-    xercesc::DOMElement& element = targetElement();
+    XMLBuilder::XMLOutput& element = targetElement();
     const auto& names = *names_;
-    xercesc::DOMElement& wrapper =
-        appendSubElement(element, names.s422mTypesNamespaceURI, names.j2kCodingStyleDefault);
+    XMLBuilder::XMLOutput& wrapper =
+        openSubElement(element, names.s422mTypesNamespaceURI, names.j2kCodingStyleDefault);
     appendNumberElement(wrapper, names.s422mTypesNamespaceURI, names.scod, value.scod());
     appendNumberElement(wrapper, names.s422mTypesNamespaceURI, names.sGcod, value.sGcod());
     appendByteDumpElement(wrapper, names.s422mTypesNamespaceURI, names.spcod, value.spcod());
+    wrapper.endElement();
 }
 
 void ToXMLBaseTypeVisitor::visit(const Types::J2KQuantisationDefault& value) {
-    xercesc::DOMElement& element = targetElement();
+    XMLBuilder::XMLOutput& element = targetElement();
     const auto& names = *names_;
-    xercesc::DOMElement& wrapper =
-        appendSubElement(element, names.s422mTypesNamespaceURI, names.j2kQuantisationDefault);
+    XMLBuilder::XMLOutput& wrapper =
+        openSubElement(element, names.s422mTypesNamespaceURI, names.j2kQuantisationDefault);
     appendNumberElement(wrapper, names.s422mTypesNamespaceURI, names.sqcd, value.sqcd());
     appendByteDumpElement(wrapper, names.s422mTypesNamespaceURI, names.sPgcd, value.sPgcd());
+    wrapper.endElement();
 }
 
 } // namespace Tessel

@@ -5,22 +5,28 @@
 
 #include "Tessel/Platform.h"
 #include "Tessel/Types/Visitors/Visitor.h"
+#include "XMLBuilder/Export.h"
 #include "XMLBuilder/XMLBuilderUtils.h"
+#include "XMLBuilder/XMLOutput.h"
 
 #include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMElement.hpp>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace Tessel {
 
 namespace XMLBuilder {
 
-// Appends the bytes to `element` as one text node of two upper-case hexadecimal
-// digits per byte, without separators; an empty buffer gives an empty text node.
-// Throws xercesc::DOMException as the DOM does.
-void printBufferToElement(const std::uint8_t* bytes, std::uint64_t length,
-                          xercesc::DOMElement& element);
+class DOMOutput;
+
+// Writes the bytes into the open element of `output` as one text of two upper-case
+// hexadecimal digits per byte, without separators; an empty buffer gives an empty
+// text. Throws what the output throws.
+TESSEL_API void printBufferToElement(const std::uint8_t* bytes, std::uint64_t length,
+                                     XMLBuilder::XMLOutput& output);
 
 // The qualified names and namespaces of the sub-elements of the structured values.
 struct StructuredValueNames;
@@ -31,13 +37,21 @@ struct StructuredValueNames;
 // value's accessors throw. In attribute mode only UUID and reference values can be
 // written; Unknown, DataValue and DataStream then throw Exceptions::Assertion
 // "elementNode_ != 0", and other values are outside the contract.
-class ToXMLBaseTypeVisitor : public Types::Visitors::Visitor, public Platform::MallocAllocated {
+class TESSEL_API ToXMLBaseTypeVisitor : public Types::Visitors::Visitor,
+                                        public Platform::MallocAllocated {
 public:
-    // Element mode: values become text or sub-elements of `element`. Binds "types" and
-    // "s422mTypes" in `prefixes` when unbound; the map is not kept.
+    // Element mode: values become text or sub-elements of the open element of
+    // `output`. Binds "types" and "s422mTypes" in `prefixes` when unbound; the map is
+    // not kept.
+    ToXMLBaseTypeVisitor(XMLBuilder::XMLOutput& output, XMLBuilder::PrefixMap& prefixes);
+    // Element mode for a writer that has bound the two type prefixes already.
+    explicit ToXMLBaseTypeVisitor(XMLBuilder::XMLOutput& output);
+    // Element mode on a DOM element: values become its text or sub-elements.
     ToXMLBaseTypeVisitor(xercesc::DOMElement* element, XMLBuilder::PrefixMap& prefixes);
     // Attribute mode: a UUID or reference becomes the value of `attribute`.
     explicit ToXMLBaseTypeVisitor(xercesc::DOMAttr* attribute);
+    // Attribute mode: a UUID or reference becomes the text of `identifier`.
+    explicit ToXMLBaseTypeVisitor(std::u16string& identifier);
     ~ToXMLBaseTypeVisitor() override;
 
     void visit(const Types::Array& value) override;
@@ -83,15 +97,17 @@ public:
 
 private:
     // An identifier's text: into the element if there is one, else into the attribute.
-    void writeIdentifier(const std::wstring& text);
-    // The element that receives byte dumps and structured values; throws
-    // Exceptions::Assertion "elementNode_ != 0" in attribute mode.
-    xercesc::DOMElement& targetElement() const;
+    void writeIdentifier(const std::u16string& text);
+    // The output whose open element receives texts, byte dumps and structured values;
+    // throws Exceptions::Assertion "elementNode_ != 0" in attribute mode.
+    XMLBuilder::XMLOutput& targetElement() const;
 
     // Names of the structured values' sub-elements; null in attribute mode.
     const XMLBuilder::StructuredValueNames* names_;
-    xercesc::DOMElement* elementNode_;
+    std::unique_ptr<XMLBuilder::DOMOutput> domOutput_;
+    XMLBuilder::XMLOutput* elementNode_;
     xercesc::DOMAttr* attributeNode_;
+    std::u16string* identifier_;
 };
 
 } // namespace Tessel

@@ -22,21 +22,18 @@
 #include "Tessel/Types/SimpleDataType.h"
 #include "Tessel/Types/StrongReference.h"
 #include "Tessel/Types/UniversalLabel.h"
+#include "XMLBuilder/Partition2XML.h"
 #include "XMLBuilder/ToXMLBaseTypeVisitor.h"
 #include "XMLBuilder/ToXMLMetaAttributeVisitor.h"
 #include "XMLBuilder/ToXMLMetadataSetVisitor.h"
 #include "XMLBuilder/ToXMLReferenceVisitor.h"
 
-#include <xercesc/dom/DOMException.hpp>
-
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace Tessel::XMLBuilder {
 namespace {
-
-const std::wstring INSTANCEUIDNAME = L"rp210:InstanceUID";
-const std::wstring GENERATIONUIDNAME = L"rp210:GenerationUID";
 
 ToXMLMetaAttributeVisitor readAttribute(const Metadata::Element& element) {
     ToXMLMetaAttributeVisitor attribute;
@@ -44,166 +41,110 @@ ToXMLMetaAttributeVisitor readAttribute(const Metadata::Element& element) {
     return attribute;
 }
 
-XMLNodeStruct processMetaElement(const MetaMetadata::MetaElement* metaElement, bool,
-                                 PrefixMap& prefixes) {
-    static const std::wstring darkElement = L"DarkElement";
-    XMLNodeStruct names;
-    if (!metaElement) {
-        names = {darkElement, GROUPSPREFIX, GROUPSNAMESPACEURI};
-    } else {
-        names = {metaElement->property(XMLTAGNAME), metaElement->property(XMLDEFAULTPREFIX),
-                 metaElement->property(XMLNAMESPACEURI)};
+const ElementNames& namesOf(const Metadata::Element& element, WriterState& state) {
+    return state.names(readAttribute(element).getMetaElement());
+}
+
+void startElement(XMLOutput& output, const std::wstring& namespaceURI,
+                  const std::wstring& qualifiedName) {
+    output.startElement(domString(namespaceURI.c_str()).c_str(),
+                        domString(qualifiedName.c_str()).c_str());
+}
+
+// Binds the type prefixes, as a value writer in element mode does, once per conversion.
+void writeValue(WriterState& state, const Types::SimpleDataType* value) {
+    if (!state.typePrefixesBound) {
+        ToXMLBaseTypeVisitor(state.output, state.prefixes);
+        state.typePrefixesBound = true;
     }
-    prefixes.try_emplace(names.namespaceURI, names.prefix);
-    return names;
-}
-
-std::wstring qualifiedName(const XMLNodeStruct& names) {
-    return names.prefix + L":" + names.tagName;
-}
-
-xercesc::DOMElement* processElementNode(const Metadata::Element& element,
-                                        xercesc::DOMDocument* document, bool structuralSet,
-                                        PrefixMap& prefixes, XMLNodeStruct& names) {
-    names = processMetaElement(readAttribute(element).getMetaElement(), structuralSet, prefixes);
-    return createElementNS(document, names.namespaceURI.c_str(), qualifiedName(names).c_str());
-}
-
-xercesc::DOMElement* processElementNode(const Metadata::Element& element,
-                                        xercesc::DOMDocument* document, bool structuralSet,
-                                        PrefixMap& prefixes) {
-    XMLNodeStruct names;
-    return processElementNode(element, document, structuralSet, prefixes, names);
-}
-
-void writeValue(xercesc::DOMElement* element, const Types::SimpleDataType* value,
-                PrefixMap& prefixes) {
-    ToXMLBaseTypeVisitor valueWriter(element, prefixes);
+    if (!state.output.keepsText())
+        return;
+    ToXMLBaseTypeVisitor valueWriter(state.output);
     value->accept(valueWriter);
 }
 
-void appendTagsInUnknownElements(const ToXMLMetaAttributeVisitor& attribute,
-                                 xercesc::DOMElement* element, PrefixMap& prefixes,
-                                 const Metadata::PartitionMetadata* partition) {
-    static const std::wstring staticLocalTag = L"groups:StaticLocalTag";
-    static const std::wstring universalLabel = L"groups:UniversalLabel";
-    static const std::wstring unmappedLocalTag = L"groups:LocalTag";
-    const std::wstring namespaceURI = getNamespaceFromPrefix(GROUPSPREFIX, prefixes);
+void appendTagsInUnknownElements(const ToXMLMetaAttributeVisitor& attribute, WriterState& state) {
+    static const std::u16string staticLocalTag = u"groups:StaticLocalTag";
+    static const std::u16string universalLabel = u"groups:UniversalLabel";
+    static const std::u16string unmappedLocalTag = u"groups:LocalTag";
+    static const std::u16string namespaceURI = domString(GROUPSNAMESPACEURI.c_str());
     const Types::LocalTag tag(attribute.getLocalTag(), Types::DottedHexadecimal);
-    if (tag.isStaticLocalTag()) {
-        setAttributeNS(element, namespaceURI.c_str(), staticLocalTag.c_str(),
-                       tag.toString(Types::DottedHexadecimal).c_str());
-    }
-    // A tag whose label cannot be found or written leaves the element without one; only
-    // running out of memory stops the conversion here.
+    const std::u16string tagText = domString(tag.toString(Types::DottedHexadecimal).c_str());
+    if (tag.isStaticLocalTag())
+        state.output.attribute(namespaceURI.c_str(), staticLocalTag.c_str(), tagText.c_str());
+    // A tag whose label cannot be found leaves the element without one; only running
+    // out of memory stops the conversion here.
+    std::optional<Types::UniversalLabel> label;
     try {
-        const Types::UniversalLabel label = partition->partitionDictionary().find(tag, false);
-        if (!Metadata::isEmptyLabel(label)) {
-            setAttributeNS(element, namespaceURI.c_str(), universalLabel.c_str(),
-                           label.toString(Types::DottedHexadecimal).c_str());
-        } else if (!tag.isStaticLocalTag()) {
-            // A dynamic tag without label (a damaged file's): the tag itself, so that
-            // the item comes back under it.
-            setAttributeNS(element, namespaceURI.c_str(), unmappedLocalTag.c_str(),
-                           tag.toString(Types::DottedHexadecimal).c_str());
-        }
+        label.emplace(state.partition->partitionDictionary().find(tag, false));
     } catch (const Exceptions::BaseException&) {
-    } catch (const xercesc::DOMException&) {
-    }
-}
-
-void appendInvalidElement(xercesc::DOMDocument* document, xercesc::DOMElement* parent,
-                          xercesc::DOMElement* element, const ToXMLMetaAttributeVisitor& attribute,
-                          const Types::SimpleDataType* value, PrefixMap& prefixes,
-                          const Metadata::PartitionMetadata* partition, bool unknownElement) {
-    xercesc::DOMElement* extensions = retrieveExtensionsNode(document, parent);
-    if (unknownElement)
-        appendTagsInUnknownElements(attribute, element, prefixes, partition);
-    extensions->appendChild(element);
-    writeValue(element, value, prefixes);
-    parent->appendChild(extensions);
-}
-
-void delegateToBaseTypeVisitor(const ToXMLMetaAttributeVisitor& attribute,
-                               xercesc::DOMElement* parent, const Types::SimpleDataType* value,
-                               bool structuralSet, PrefixMap& prefixes,
-                               const Metadata::PartitionMetadata* partition) {
-    xercesc::DOMDocument* document = parent->getOwnerDocument();
-    const XMLNodeStruct names =
-        processMetaElement(attribute.getMetaElement(), structuralSet, prefixes);
-    const std::wstring name = qualifiedName(names);
-
-    if (name == INSTANCEUIDNAME || name == GENERATIONUIDNAME) {
-        xercesc::DOMAttr* identifier =
-            createAttributeNS(document, names.namespaceURI.c_str(), name.c_str());
-        parent->setAttributeNodeNS(identifier);
-        ToXMLBaseTypeVisitor valueWriter(identifier);
-        value->accept(valueWriter);
         return;
     }
-
-    const std::wstring namespaceURI = attribute.getMetaElement()
-                                          ? names.namespaceURI
-                                          : getNamespaceFromPrefix(GROUPSPREFIX, prefixes);
-    xercesc::DOMElement* element = createElementNS(document, namespaceURI.c_str(), name.c_str());
-    if (!attribute.getMetaElement()) {
-        appendInvalidElement(document, parent, element, attribute, value, prefixes, partition,
-                             true);
-    } else if (attribute.getAttributeType() == AttributeType::Misplaced) {
-        appendInvalidElement(document, parent, element, attribute, value, prefixes, partition,
-                             false);
-    } else {
-        parent->appendChild(element);
-        writeValue(element, value, prefixes);
-    }
+    if (!Metadata::isEmptyLabel(*label))
+        state.output.attribute(
+            namespaceURI.c_str(), universalLabel.c_str(),
+            domString(label->toString(Types::DottedHexadecimal).c_str()).c_str());
+    else if (!tag.isStaticLocalTag())
+        // A dynamic tag without label (a damaged file's): the tag itself, so that the
+        // item comes back under it.
+        state.output.attribute(namespaceURI.c_str(), unmappedLocalTag.c_str(), tagText.c_str());
 }
 
-// Appends the node of an array or batch to `parent` and returns it for the entries;
-// null when no entry is to be written: a collection never given a value is absent,
-// unlike an empty one, which is written as an empty node only when its set requires it
-// (status 0 or 1).
+void writeIdentifierAttribute(const ElementNames& names, const Types::SimpleDataType* value,
+                              WriterState& state) {
+    std::u16string text;
+    if (state.output.keepsText()) {
+        ToXMLBaseTypeVisitor valueWriter(text);
+        value->accept(valueWriter);
+    }
+    state.output.attribute(names.namespaceURI.c_str(), names.qualifiedName.c_str(), text.c_str());
+}
+
+void writeSimpleElement(const ToXMLMetaAttributeVisitor& attribute,
+                        const Types::SimpleDataType* value, const ElementNames& names,
+                        WriterState& state) {
+    state.output.startElement(names.namespaceURI.c_str(), names.qualifiedName.c_str());
+    if (!attribute.getMetaElement())
+        appendTagsInUnknownElements(attribute, state);
+    writeValue(state, value);
+    state.output.endElement();
+}
+
+// Opens the node of an array or batch and returns its names when entries are to be
+// written into it; the caller then closes it. A collection never given a value is
+// absent, unlike an empty one, which is written as an empty node only when its set
+// requires it (status 0 or 1).
 template <typename Collection>
-xercesc::DOMElement* appendCollectionNode(const Collection& collection, xercesc::DOMElement& parent,
-                                          bool structuralSet, PrefixMap& prefixes,
-                                          XMLNodeStruct& names) {
+const ElementNames* startCollectionNode(const Collection& collection, WriterState& state) {
     if (collection.isNull())
         return nullptr;
-    xercesc::DOMDocument* document = parent.getOwnerDocument();
     if (collection.size() == 0) {
         const auto* attribute =
             dynamic_cast<const MetaMetadata::MetaAttribute*>(collection.metaAttribute().get());
         if (!attribute)
             throw Exceptions::Assertion(L"0", __FILE__, __LINE__);
-        if (attribute->requiredStatus() == 0 || attribute->requiredStatus() == 1)
-            parent.appendChild(
-                processElementNode(collection, document, structuralSet, prefixes, names));
+        if (attribute->requiredStatus() == 0 || attribute->requiredStatus() == 1) {
+            const ElementNames& names = namesOf(collection, state);
+            state.output.startElement(names.namespaceURI.c_str(), names.qualifiedName.c_str());
+            state.output.endElement();
+        }
         return nullptr;
     }
-    xercesc::DOMElement* node =
-        processElementNode(collection, document, structuralSet, prefixes, names);
-    parent.appendChild(node);
-    return node;
+    const ElementNames& names = namesOf(collection, state);
+    state.output.startElement(names.namespaceURI.c_str(), names.qualifiedName.c_str());
+    return &names;
 }
 
-void processCollectionElement(const Metadata::CollectionElement& collection,
-                              xercesc::DOMElement& parent, bool structuralSet,
-                              PrefixMap& prefixes) {
-    static const std::wstring itemName = L"Element";
-    XMLNodeStruct names;
-    xercesc::DOMElement* node =
-        appendCollectionNode(collection, parent, structuralSet, prefixes, names);
-    if (!node)
+void processCollectionElement(const Metadata::CollectionElement& collection, WriterState& state) {
+    const ElementNames* names = startCollectionNode(collection, state);
+    if (!names)
         return;
-    xercesc::DOMDocument* document = parent.getOwnerDocument();
-    const XMLUtils::UnicodeString namespaceURI(names.namespaceURI.c_str());
-    const XMLUtils::UnicodeString itemQualifiedName((names.prefix + L":" + itemName).c_str());
     for (std::size_t position = 0; position < collection.size(); ++position) {
-        const Types::SimpleDataType* item = collection.at(position);
-        xercesc::DOMElement* itemElement =
-            document->createElementNS(namespaceURI.utf16(), itemQualifiedName.utf16());
-        node->appendChild(itemElement);
-        writeValue(itemElement, item, prefixes);
+        state.output.startElement(names->namespaceURI.c_str(), names->itemName.c_str());
+        writeValue(state, collection.at(position));
+        state.output.endElement();
     }
+    state.output.endElement();
 }
 
 // The sets of the partition that carry a reference's target InstanceUID: the first created
@@ -220,6 +161,11 @@ ReferenceTargets getMetadataSet(const Metadata::PartitionMetadata* partition,
     return {partition->findByInstanceUID(target), partition->countByInstanceUID(target)};
 }
 
+const Metadata::MetadataSet* firstTarget(const Metadata::PartitionMetadata* partition,
+                                         const Types::Reference& reference) {
+    return partition->findByInstanceUID(reference.target());
+}
+
 bool verifyIfDarkParsedMetadataSet(const Metadata::MetadataSet* set) {
     return !set->metaMetadataSet() && dynamic_cast<const Metadata::DarkParsedGroup*>(set);
 }
@@ -231,112 +177,94 @@ std::wstring resolveNodeName(const ReferenceTargets& targets) {
     return getMetadataSetNodeName(targets.first) + L"_REF";
 }
 
-void createBrokenLinkReference(const Types::Reference& reference, xercesc::DOMElement* node,
-                               PrefixMap& prefixes) {
-    static const std::wstring danglingReference = L"s377m:Dangling_REF";
-    static const std::wstring fileFormatPrefix = L"s377m";
-    bindPrefixIfUnbound(TYPESPREFIX, TYPESNAMESPACEURI, prefixes);
-    xercesc::DOMElement* element = createElementNS(
-        node->getOwnerDocument(), getNamespaceFromPrefix(fileFormatPrefix, prefixes).c_str(),
-        danglingReference.c_str());
-    appendTargetInstance(*element, reference, prefixes);
-    node->appendChild(element);
+void createBrokenLinkReference(const Types::Reference& reference, WriterState& state) {
+    static const std::u16string danglingReference = u"s377m:Dangling_REF";
+    bindPrefixIfUnbound(TYPESPREFIX, TYPESNAMESPACEURI, state.prefixes);
+    state.output.startElement(getNamespaceURI().utf16(), danglingReference.c_str());
+    appendTargetInstance(state.output, reference, state.prefixes);
+    state.output.endElement();
 }
 
-// Flat mode: writes the target of a strong reference beside the referring set.
-void processMetadataSet(const Metadata::PartitionMetadata* partition,
-                        const Types::Reference& reference, xercesc::DOMElement& setElement,
-                        PrefixMap& prefixes, MetadataSetsList& written, bool targetStructural,
-                        bool structuralOnly, bool nested) {
-    auto* parent = static_cast<xercesc::DOMElement*>(setElement.getParentNode());
-    if (!dynamic_cast<const Types::StrongReference*>(&reference))
-        return;
-    if (!targetStructural && structuralOnly)
-        return;
-    ToXMLMetadataSetVisitor setWriter(partition, *parent, nested, structuralOnly, prefixes,
-                                      written);
-    getMetadataSet(partition, reference).first->accept(setWriter);
+// Whether the referring property's element is written at all: in the nested form a
+// reference that structural-only writing does not follow leaves it out.
+bool writesReferenceNode(const Types::Reference& reference, const WriterState& state) {
+    if (!state.nestedStrongReferences || !state.structuralOnly)
+        return true;
+    const Metadata::MetadataSet* target = firstTarget(state.partition, reference);
+    return !target || KLV::isStructuralMetadataSet(KLV::Key(target->key()));
 }
 
-struct ReferenceOutcome {
-    bool attach;     // the caller is to attach the property's element
-    bool darkNested; // nested mode handed a dark parsed target to the set writer
-};
-
-ReferenceOutcome processRefElement(const Types::Reference& reference, xercesc::DOMElement& parent,
-                                   xercesc::DOMElement* node,
-                                   const Metadata::PartitionMetadata* partition,
-                                   bool nestedStrongReferences, bool structuralOnly,
-                                   PrefixMap& prefixes, MetadataSetsList& written) {
-    const ReferenceTargets targets = getMetadataSet(partition, reference);
-    if (!targets.first) {
-        createBrokenLinkReference(reference, node, prefixes);
-        return {true, false};
+// Writes what one reference of a property leads to into the property's open element.
+// In a collection, an entry whose target cannot be nested (a dark parsed group, or a
+// set written before) is named by a reference element so that nothing is lost.
+void processRefElement(const Types::Reference& reference, WriterState& state, bool inCollection) {
+    const Metadata::MetadataSet* target = firstTarget(state.partition, reference);
+    if (!target) {
+        createBrokenLinkReference(reference, state);
+        return;
     }
-    const Metadata::MetadataSet* target = targets.first;
     const bool targetStructural = KLV::isStructuralMetadataSet(KLV::Key(target->key()));
+    const bool strong = dynamic_cast<const Types::StrongReference*>(&reference) != nullptr;
 
-    if (nestedStrongReferences) {
-        if (!targetStructural && structuralOnly)
-            return {false, false};
+    if (state.nestedStrongReferences) {
+        if (!targetStructural && state.structuralOnly)
+            return;
         const bool darkNested = verifyIfDarkParsedMetadataSet(target);
-        ToXMLReferenceVisitor referenceWriter(partition, target, *node, structuralOnly, prefixes,
-                                              written);
-        reference.accept(referenceWriter);
-        return {true, darkNested};
+        ToXMLReferenceVisitor referenceWriter(state, target);
+        if (inCollection && strong && !darkNested && state.written->count(target) != 0)
+            referenceWriter.writeReferenceElement(reference);
+        else
+            reference.accept(referenceWriter);
+        if (inCollection && darkNested)
+            createBrokenLinkReference(reference, state);
+        return;
     }
 
-    xercesc::DOMDocument* document = node->getOwnerDocument();
     if (verifyIfDarkParsedMetadataSet(target)) {
-        createBrokenLinkReference(reference, node, prefixes);
-        xercesc::DOMElement* root = document->getDocumentElement();
-        xercesc::DOMElement* group = retrieveFloatingDarkMetadataNode(document, root);
-        root->appendChild(group);
-        appendMetadataSetHasDark(target, partition, document, group, prefixes);
-        return {true, false};
+        createBrokenLinkReference(reference, state);
+        appendToFloatingGroup(state, *target);
+        return;
     }
     const auto& entry = target->metaMetadataSet();
     if (!entry)
-        return {true, false};
-    xercesc::DOMElement* referenceElement = createElementNS(
-        document, entry->property(XMLNAMESPACEURI).c_str(), resolveNodeName(targets).c_str());
-    node->appendChild(referenceElement);
-    appendTargetInstance(*referenceElement, reference, prefixes);
-    processMetadataSet(partition, reference, parent, prefixes, written, targetStructural,
-                       structuralOnly, false);
-    return {true, false};
+        return;
+    startElement(state.output, entry->property(XMLNAMESPACEURI),
+                 resolveNodeName(getMetadataSet(state.partition, reference)));
+    appendTargetInstance(state.output, reference, state.prefixes);
+    state.output.endElement();
+    if (strong && (targetStructural || !state.structuralOnly)) {
+        TESSEL_ASSERT(state.pending);
+        state.pending->push_back({target, false});
+    }
 }
 
 void processCollectionReferenceElement(const Metadata::CollectionReferenceElement& collection,
-                                       xercesc::DOMElement& parent,
-                                       const Metadata::PartitionMetadata* partition,
-                                       bool nestedStrongReferences, bool structuralOnly,
-                                       bool structuralSet, PrefixMap& prefixes,
-                                       MetadataSetsList& written) {
-    XMLNodeStruct names;
-    xercesc::DOMElement* node =
-        appendCollectionNode(collection, parent, structuralSet, prefixes, names);
-    if (!node)
+                                       WriterState& state) {
+    if (!startCollectionNode(collection, state))
         return;
-    for (std::size_t position = 0; position < collection.size(); ++position) {
-        const Types::Reference& reference = *collection.at(position);
-        const ReferenceOutcome outcome =
-            processRefElement(reference, parent, node, partition, nestedStrongReferences,
-                              structuralOnly, prefixes, written);
-        if (outcome.darkNested)
-            createBrokenLinkReference(reference, node, prefixes);
-    }
+    for (std::size_t position = 0; position < collection.size(); ++position)
+        processRefElement(*collection.at(position), state, true);
+    state.output.endElement();
 }
 
 } // namespace
 
-ToXMLElementVisitor::ToXMLElementVisitor(const Metadata::PartitionMetadata* partition,
-                                         xercesc::DOMElement& parent, bool nestedStrongReferences,
-                                         bool structuralOnly, bool structuralSet,
-                                         PrefixMap& prefixes, MetadataSetsList& written)
-    : partition_(partition), parent_(parent), nestedStrongReferences_(nestedStrongReferences),
-      structuralOnly_(structuralOnly), structuralSet_(structuralSet), prefixes_(prefixes),
-      written_(written) {
+ElementPlacement placementOf(const Metadata::Element& element, WriterState& state) {
+    const auto* simple = dynamic_cast<const Metadata::SimpleElement*>(&element);
+    if (!simple)
+        return ElementPlacement::Child;
+    if (simple->isNull() || !simple->value())
+        return ElementPlacement::Nothing;
+    const ToXMLMetaAttributeVisitor attribute = readAttribute(element);
+    if (state.names(attribute.getMetaElement()).identifier)
+        return ElementPlacement::Attribute;
+    if (!attribute.getMetaElement() || attribute.getAttributeType() == AttributeType::Misplaced)
+        return ElementPlacement::Extension;
+    return ElementPlacement::Child;
+}
+
+ToXMLElementVisitor::ToXMLElementVisitor(WriterState& state, bool attributes)
+    : state_(state), attributes_(attributes) {
 }
 
 void ToXMLElementVisitor::visit(const Metadata::SimpleElement& element) {
@@ -345,41 +273,48 @@ void ToXMLElementVisitor::visit(const Metadata::SimpleElement& element) {
     const Types::SimpleDataType* value = element.value();
     if (!value)
         return;
-    delegateToBaseTypeVisitor(readAttribute(element), &parent_, value, structuralSet_, prefixes_,
-                              partition_);
+    const ToXMLMetaAttributeVisitor attribute = readAttribute(element);
+    const ElementNames& names = state_.names(attribute.getMetaElement());
+    if (names.identifier != attributes_)
+        return;
+    if (attributes_)
+        writeIdentifierAttribute(names, value, state_);
+    else
+        writeSimpleElement(attribute, value, names, state_);
 }
 
 void ToXMLElementVisitor::visit(const Metadata::ArrayElement& element) {
-    processCollectionElement(element, parent_, structuralSet_, prefixes_);
+    if (!attributes_)
+        processCollectionElement(element, state_);
 }
 
 void ToXMLElementVisitor::visit(const Metadata::BatchElement& element) {
-    processCollectionElement(element, parent_, structuralSet_, prefixes_);
+    if (!attributes_)
+        processCollectionElement(element, state_);
 }
 
 void ToXMLElementVisitor::visit(const Metadata::ReferenceElement& element) {
-    if (element.isNull())
+    if (attributes_ || element.isNull())
         return;
     const Types::Reference* reference = element.value();
     if (!reference)
         return;
-    xercesc::DOMElement* node =
-        processElementNode(element, parent_.getOwnerDocument(), structuralSet_, prefixes_);
-    const ReferenceOutcome outcome =
-        processRefElement(*reference, parent_, node, partition_, nestedStrongReferences_,
-                          structuralOnly_, prefixes_, written_);
-    if (outcome.attach)
-        parent_.appendChild(node);
+    const ElementNames& names = namesOf(element, state_);
+    if (!writesReferenceNode(*reference, state_))
+        return;
+    state_.output.startElement(names.namespaceURI.c_str(), names.qualifiedName.c_str());
+    processRefElement(*reference, state_, false);
+    state_.output.endElement();
 }
 
 void ToXMLElementVisitor::visit(const Metadata::ArrayReferenceElement& element) {
-    processCollectionReferenceElement(element, parent_, partition_, nestedStrongReferences_,
-                                      structuralOnly_, structuralSet_, prefixes_, written_);
+    if (!attributes_)
+        processCollectionReferenceElement(element, state_);
 }
 
 void ToXMLElementVisitor::visit(const Metadata::BatchReferenceElement& element) {
-    processCollectionReferenceElement(element, parent_, partition_, nestedStrongReferences_,
-                                      structuralOnly_, structuralSet_, prefixes_, written_);
+    if (!attributes_)
+        processCollectionReferenceElement(element, state_);
 }
 
 } // namespace Tessel::XMLBuilder

@@ -4,35 +4,35 @@
 // values, arrays and batches of values, and references with the sets they lead to.
 
 #include "Tessel/Metadata/Visitors/ElementVisitor.h"
-#include "XMLBuilder/XMLBuilderUtils.h"
-
-#include <xercesc/dom/DOMElement.hpp>
-
-#include <string>
+#include "XMLBuilder/Export.h"
+#include "XMLBuilder/WriterState.h"
 
 namespace Tessel::Metadata {
-class PartitionMetadata;
+class Element;
 } // namespace Tessel::Metadata
 
 namespace Tessel::XMLBuilder {
 
-// The three names of an element node.
-struct XMLNodeStruct {
-    std::wstring tagName;
-    std::wstring prefix;
-    std::wstring namespaceURI;
+// Where the writer puts an element of a set.
+enum class ElementPlacement {
+    Nothing,   // an element without value
+    Attribute, // "rp210:InstanceUID", "rp210:GenerationUID": attributes of the set element
+    Extension, // a misplaced or unknown simple value: inside "groups:ExtensionElements"
+    Child,     // everything else: a child of the set element
 };
 
-// Every visit passes on xercesc::DOMException from the DOM and what the value writer
-// and the core library throw. An empty array or batch whose attribute is misplaced or
-// unknown throws Exceptions::Assertion "0".
-class ToXMLElementVisitor : public Metadata::Visitors::ElementVisitor {
+// Throws what the element's accessors and WriterState::names throw.
+TESSEL_API ElementPlacement placementOf(const Metadata::Element& element, WriterState& state);
+
+// Every visit passes on what the output, the value writer and the core library throw.
+// An empty array or batch whose attribute is misplaced or unknown throws
+// Exceptions::Assertion "0".
+class TESSEL_API ToXMLElementVisitor : public Metadata::Visitors::ElementVisitor {
 public:
-    // `parent` is the element of the set that owns the visited element; `structuralSet`
-    // tells whether that set's key is a structural metadata set key.
-    ToXMLElementVisitor(const Metadata::PartitionMetadata* partition, xercesc::DOMElement& parent,
-                        bool nestedStrongReferences, bool structuralOnly, bool structuralSet,
-                        PrefixMap& prefixes, MetadataSetsList& written);
+    // Writes into the open element of `state.output`, the element of the set that owns
+    // the visited element: with `attributes`, only what placementOf puts into
+    // attributes, otherwise everything else.
+    ToXMLElementVisitor(WriterState& state, bool attributes);
     ~ToXMLElementVisitor() override = default;
 
     void visit(const Metadata::SimpleElement& element) override;
@@ -43,13 +43,8 @@ public:
     void visit(const Metadata::BatchReferenceElement& element) override;
 
 private:
-    const Metadata::PartitionMetadata* partition_;
-    xercesc::DOMElement& parent_;
-    bool nestedStrongReferences_;
-    bool structuralOnly_;
-    bool structuralSet_;
-    PrefixMap& prefixes_;
-    MetadataSetsList& written_;
+    WriterState& state_;
+    bool attributes_;
 };
 
 } // namespace Tessel::XMLBuilder

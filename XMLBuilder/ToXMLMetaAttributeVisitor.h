@@ -5,6 +5,7 @@
 // an unknown one.
 
 #include "Tessel/MetaMetadata/AbstractMetaAttributeVisitor.h"
+#include "XMLBuilder/Export.h"
 
 #include <string>
 
@@ -23,7 +24,7 @@ enum class AttributeType : int {
 
 // Copyable; the fields are meaningful after a visit. No visit throws, except
 // std::bad_alloc and what LocalTag::toString throws for an unknown attribute.
-class ToXMLMetaAttributeVisitor : public MetaMetadata::AbstractMetaAttributeVisitor {
+class TESSEL_API ToXMLMetaAttributeVisitor : public MetaMetadata::AbstractMetaAttributeVisitor {
 public:
     ToXMLMetaAttributeVisitor() = default;
     ToXMLMetaAttributeVisitor(const ToXMLMetaAttributeVisitor&) = default;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <limits>
+#include <optional>
 
 namespace Tessel::XMLBuilder {
 namespace {
@@ -64,46 +65,39 @@ public:
 
 } // namespace
 
-ToXMLMetadataSetVisitor::ToXMLMetadataSetVisitor(const Metadata::PartitionMetadata* partition,
-                                                 xercesc::DOMElement& parent,
-                                                 bool nestedStrongReferences, bool structuralOnly,
-                                                 PrefixMap& prefixes, MetadataSetsList& written)
-    : parent_(parent), partition_(partition), nestedStrongReferences_(nestedStrongReferences),
-      structuralOnly_(structuralOnly), prefixes_(prefixes), written_(written) {
+ToXMLMetadataSetVisitor::ToXMLMetadataSetVisitor(WriterState& state, bool topLevel)
+    : state_(state), topLevel_(topLevel) {
 }
 
 bool ToXMLMetadataSetVisitor::checkIfExistsMetadataSetsList(const Metadata::MetadataSet& set) {
-    return !written_.insert(&set).second;
+    return !state_.written->insert(&set).second;
 }
 
 void ToXMLMetadataSetVisitor::visit(const Metadata::MetadataSet& set) {
     if (checkIfExistsMetadataSetsList(set))
         return;
-    xercesc::DOMDocument* document = parent_.getOwnerDocument();
     const auto& entry = set.metaMetadataSet();
     if (entry) {
         const NestingGuard guard(set);
-        const std::wstring& prefix = entry->property(XMLDEFAULTPREFIX);
-        const std::wstring& namespaceURI = entry->property(XMLNAMESPACEURI);
-        const std::wstring qualifiedName = prefix + L":" + entry->property(XMLTAGNAME);
-        prefixes_.try_emplace(namespaceURI, prefix);
-        xercesc::DOMElement* element =
-            createElementNS(document, namespaceURI.c_str(), qualifiedName.c_str());
-        parent_.appendChild(element);
-        parseInvalidElements(set, element);
-        parseValidElements(set, element);
+        const ElementNames& names = state_.names(*entry);
+        std::vector<PendingSet> pending;
+        std::vector<PendingSet>* outer = state_.pending;
+        if (topLevel_)
+            state_.pending = &pending;
+        state_.output.startElement(names.namespaceURI.c_str(), names.qualifiedName.c_str());
+        writeElements(set);
+        state_.output.endElement();
+        state_.pending = outer;
+        writePending(pending);
     } else if (dynamic_cast<const Metadata::DarkParsedGroup*>(&set)) {
-        bindPrefixIfUnbound(TYPESPREFIX, TYPESNAMESPACEURI, prefixes_);
-        bindPrefixIfUnbound(GROUPSPREFIX, GROUPSNAMESPACEURI, prefixes_);
-        xercesc::DOMElement* root = document->getDocumentElement();
-        xercesc::DOMElement* group = retrieveFloatingDarkMetadataNode(document, root);
-        root->appendChild(group);
-        appendMetadataSetHasDark(&set, partition_, document, group, prefixes_);
+        bindPrefixIfUnbound(TYPESPREFIX, TYPESNAMESPACEURI, state_.prefixes);
+        bindPrefixIfUnbound(GROUPSPREFIX, GROUPSNAMESPACEURI, state_.prefixes);
+        appendToFloatingGroup(state_, set);
     }
 }
 
-void ToXMLMetadataSetVisitor::parseInvalidElements(const Metadata::MetadataSet& set,
-                                                   xercesc::DOMElement* setElement) {
+ToXMLMetadataSetVisitor::ElementRecords
+ToXMLMetadataSetVisitor::parseInvalidElements(const Metadata::MetadataSet& set) {
     ElementRecords records;
     std::uint32_t position = 0;
     for (auto it = set.invalidBegin(); it != set.invalidEnd(); ++it) {
@@ -112,33 +106,91 @@ void ToXMLMetadataSetVisitor::parseInvalidElements(const Metadata::MetadataSet& 
         element->metaAttribute()->accept(attribute);
         records.emplace_back(element, position++);
     }
-    parseSortElements(records, set, setElement);
+    return records;
 }
 
-void ToXMLMetadataSetVisitor::parseValidElements(const Metadata::MetadataSet& set,
-                                                 xercesc::DOMElement* setElement) {
+ToXMLMetadataSetVisitor::ElementRecords
+ToXMLMetadataSetVisitor::parseValidElements(const Metadata::MetadataSet& set,
+                                            SchemaPositions& positions) {
     ElementRecords records;
     for (auto it = set.begin(); it != set.end(); ++it) {
         const Metadata::Element* element = *it;
-        ToXMLMetaAttributeVisitor attribute;
-        element->metaAttribute()->accept(attribute);
-        if (!attribute.getSchemaIndex())
-            continue;
-        records.emplace_back(element, schemaIndexPosition(attribute.getSchemaIndex()));
+        const MetaMetadata::AbstractMetaAttribute* key = element->metaAttribute().get();
+        auto known = positions.find(key);
+        if (known == positions.end()) {
+            ToXMLMetaAttributeVisitor attribute;
+            element->metaAttribute()->accept(attribute);
+            const wchar_t* schemaIndex = attribute.getSchemaIndex();
+            known = positions
+                        .emplace(key, schemaIndex ? std::optional<std::uint32_t>(
+                                                        schemaIndexPosition(schemaIndex))
+                                                  : std::nullopt)
+                        .first;
+        }
+        if (known->second)
+            records.emplace_back(element, *known->second);
     }
-    parseSortElements(records, set, setElement);
+    std::stable_sort(records.begin(), records.end(), comparator);
+    return records;
 }
 
-void ToXMLMetadataSetVisitor::parseSortElements(ElementRecords& records,
-                                                const Metadata::MetadataSet& set,
-                                                xercesc::DOMElement* setElement) {
-    std::stable_sort(records.begin(), records.end(), comparator);
-    const bool structuralSet = KLV::isStructuralMetadataSet(set.key());
-    for (const auto& record : records) {
-        ToXMLElementVisitor elementWriter(partition_, *setElement, nestedStrongReferences_,
-                                          structuralOnly_, structuralSet, prefixes_, written_);
-        record.first->accept(elementWriter);
+void ToXMLMetadataSetVisitor::writeElement(const Metadata::Element& element, bool attributes) {
+    ToXMLElementVisitor elementWriter(state_, attributes);
+    element.accept(elementWriter);
+}
+
+void ToXMLMetadataSetVisitor::writeElements(const Metadata::MetadataSet& set) {
+    static const std::u16string extensionElements = domString(EXTENSIONELEMENTS.c_str());
+    static const std::u16string groupsNamespaceURI = domString(GROUPSNAMESPACEURI.c_str());
+    const ElementRecords invalid = parseInvalidElements(set);
+    const ElementRecords valid = parseValidElements(set, state_.schemaPositions);
+    for (const ElementRecords* records : {&invalid, &valid})
+        for (const auto& record : *records)
+            writeElement(*record.first, true);
+
+    // The extension group stands where its last member would: invalid elements of
+    // other kinds written before that one come before the group.
+    std::vector<ElementPlacement> placements;
+    std::size_t groupPosition = invalid.size();
+    for (std::size_t index = 0; index < invalid.size(); ++index) {
+        placements.push_back(placementOf(*invalid[index].first, state_));
+        if (placements.back() == ElementPlacement::Extension)
+            groupPosition = index;
     }
+    for (std::size_t index = 0; index < invalid.size(); ++index) {
+        if (index == groupPosition) {
+            state_.output.startElement(groupsNamespaceURI.c_str(), extensionElements.c_str());
+            for (std::size_t member = 0; member <= groupPosition; ++member)
+                if (placements[member] == ElementPlacement::Extension)
+                    writeElement(*invalid[member].first, false);
+            state_.output.endElement();
+        } else if (placements[index] != ElementPlacement::Extension) {
+            writeElement(*invalid[index].first, false);
+        }
+    }
+    for (const auto& record : valid)
+        writeElement(*record.first, false);
+}
+
+void ToXMLMetadataSetVisitor::writePending(const std::vector<PendingSet>& pending) {
+    for (const PendingSet& each : pending) {
+        if (each.darkParsedGroup) {
+            appendToFloatingGroup(state_, *each.set);
+        } else {
+            ToXMLMetadataSetVisitor setWriter(state_, true);
+            each.set->accept(setWriter);
+        }
+    }
+}
+
+void appendToFloatingGroup(WriterState& state, const Metadata::MetadataSet& set) {
+    if (state.pending)
+        state.pending->push_back({&set, true});
+    else if (state.floatingGroupOpen) {
+        state.noteRawItems(set);
+        appendMetadataSetHasDark(&set, state.partition, state.output, state.prefixes);
+    } else
+        state.floating.push_back(&set);
 }
 
 } // namespace Tessel::XMLBuilder

@@ -6,9 +6,8 @@
 // goes to the document's floating dark metadata group instead.
 
 #include "Tessel/Metadata/Visitors/MetadataSetVisitor.h"
-#include "XMLBuilder/XMLBuilderUtils.h"
-
-#include <xercesc/dom/DOMElement.hpp>
+#include "XMLBuilder/Export.h"
+#include "XMLBuilder/WriterState.h"
 
 #include <cstdint>
 #include <utility>
@@ -17,17 +16,16 @@
 namespace Tessel::Metadata {
 class Element;
 class MetadataSet;
-class PartitionMetadata;
 } // namespace Tessel::Metadata
 
 namespace Tessel::XMLBuilder {
 
-// Every operation passes on xercesc::DOMException from the DOM and what the element
-// and value writers throw (for example Exceptions::Assertion "px_ != 0" for an
-// element without dictionary attribute). visit throws Exceptions::InvalidFormat
-// "strong references lead more than 256 sets deep, at the set <key> with InstanceUID
-// <uid>" when the set would be written inside maximumNestingDepth others.
-class ToXMLMetadataSetVisitor : public Metadata::Visitors::MetadataSetVisitor {
+// Every operation passes on what the output and the element and value writers throw
+// (for example Exceptions::Assertion "px_ != 0" for an element without dictionary
+// attribute). visit throws Exceptions::InvalidFormat "strong references lead more than
+// 256 sets deep, at the set <key> with InstanceUID <uid>" when the set would be written
+// inside maximumNestingDepth others.
+class TESSEL_API ToXMLMetadataSetVisitor : public Metadata::Visitors::MetadataSetVisitor {
 public:
     // How many set elements may be being written inside one another.
     static constexpr unsigned int maximumNestingDepth = 256;
@@ -35,9 +33,10 @@ public:
     // An element and its position in the order of writing.
     using ElementRecords = std::vector<std::pair<const Metadata::Element*, std::uint32_t>>;
 
-    ToXMLMetadataSetVisitor(const Metadata::PartitionMetadata* partition,
-                            xercesc::DOMElement& parent, bool nestedStrongReferences,
-                            bool structuralOnly, PrefixMap& prefixes, MetadataSetsList& written);
+    // Writes into the open element of `state.output`. A `topLevel` set stands directly
+    // in the document element or the floating group: what its references leave to be
+    // written beside it (the flat form) is written after it.
+    ToXMLMetadataSetVisitor(WriterState& state, bool topLevel);
     ~ToXMLMetadataSetVisitor() override = default;
 
     void visit(const Metadata::MetadataSet& set) override;
@@ -46,24 +45,26 @@ public:
     // answers false.
     bool checkIfExistsMetadataSetsList(const Metadata::MetadataSet& set);
 
-    // Writes the set's invalid elements into `setElement`, in their own order.
-    void parseInvalidElements(const Metadata::MetadataSet& set, xercesc::DOMElement* setElement);
+    // The set's invalid elements, in their own order.
+    static ElementRecords parseInvalidElements(const Metadata::MetadataSet& set);
 
-    // Writes the set's regular elements into `setElement` in ascending "SchemaIndex"
-    // order; misplaced and unknown ones among them are left out.
-    void parseValidElements(const Metadata::MetadataSet& set, xercesc::DOMElement* setElement);
-
-    // Sorts `records` by position and writes each element into `setElement`.
-    void parseSortElements(ElementRecords& records, const Metadata::MetadataSet& set,
-                           xercesc::DOMElement* setElement);
+    // The set's regular elements in ascending "SchemaIndex" order; misplaced and
+    // unknown ones among them are left out. `positions` remembers each dictionary
+    // attribute's position.
+    static ElementRecords parseValidElements(const Metadata::MetadataSet& set,
+                                             SchemaPositions& positions);
 
 private:
-    xercesc::DOMElement& parent_;
-    const Metadata::PartitionMetadata* partition_;
-    bool nestedStrongReferences_;
-    bool structuralOnly_;
-    PrefixMap& prefixes_;
-    MetadataSetsList& written_;
+    // Writes the set's elements into its open element: first what becomes attributes,
+    // then the invalid elements, the misplaced and unknown simple values among them
+    // gathered in one "groups:ExtensionElements", then the described elements.
+    void writeElements(const Metadata::MetadataSet& set);
+    void writeElement(const Metadata::Element& element, bool attributes);
+    // Writes what the set left to be written after it.
+    void writePending(const std::vector<PendingSet>& pending);
+
+    WriterState& state_;
+    bool topLevel_;
 };
 
 } // namespace Tessel::XMLBuilder

@@ -10,40 +10,42 @@
 
 namespace Tessel::XMLBuilder {
 
-void appendTargetInstance(xercesc::DOMElement& referenceElement, const Types::Reference& reference,
+void appendTargetInstance(XMLOutput& output, const Types::Reference& reference,
                           PrefixMap& prefixes) {
-    static const std::wstring targetInstance = L"types:TargetInstance";
+    static const std::u16string targetInstance = u"types:TargetInstance";
+    static const std::u16string typesNamespaceURI = domString(TYPESNAMESPACEURI.c_str());
     bindPrefixIfUnbound(TYPESPREFIX, TYPESNAMESPACEURI, prefixes);
-    xercesc::DOMAttr* attribute = createAttributeNS(
-        referenceElement.getOwnerDocument(), TYPESNAMESPACEURI.c_str(), targetInstance.c_str());
-    referenceElement.setAttributeNodeNS(attribute);
-    ToXMLBaseTypeVisitor valueWriter(attribute);
-    reference.accept(valueWriter);
+    std::u16string text;
+    if (output.keepsText()) {
+        ToXMLBaseTypeVisitor valueWriter(text);
+        reference.accept(valueWriter);
+    }
+    output.attribute(typesNamespaceURI.c_str(), targetInstance.c_str(), text.c_str());
 }
 
-ToXMLReferenceVisitor::ToXMLReferenceVisitor(const Metadata::PartitionMetadata* partition,
-                                             const Metadata::MetadataSet* target,
-                                             xercesc::DOMElement& node, bool structuralOnly,
-                                             PrefixMap& prefixes, MetadataSetsList& written)
-    : partition_(partition), target_(target), node_(node), structuralOnly_(structuralOnly),
-      prefixes_(prefixes), written_(written) {
+ToXMLReferenceVisitor::ToXMLReferenceVisitor(WriterState& state,
+                                             const Metadata::MetadataSet* target)
+    : state_(state), target_(target) {
 }
 
-void ToXMLReferenceVisitor::visit(const Types::WeakReference& reference) {
+void ToXMLReferenceVisitor::writeReferenceElement(const Types::Reference& reference) {
     const auto& entry = target_->metaMetadataSet();
     if (!entry)
         return;
     const std::wstring qualifiedName =
         entry->property(XMLDEFAULTPREFIX) + L":" + entry->property(XMLTAGNAME) + L"_REF";
-    xercesc::DOMElement* referenceElement = createElementNS(
-        node_.getOwnerDocument(), entry->property(XMLNAMESPACEURI).c_str(), qualifiedName.c_str());
-    node_.appendChild(referenceElement);
-    appendTargetInstance(*referenceElement, reference, prefixes_);
+    state_.output.startElement(domString(entry->property(XMLNAMESPACEURI).c_str()).c_str(),
+                               domString(qualifiedName.c_str()).c_str());
+    appendTargetInstance(state_.output, reference, state_.prefixes);
+    state_.output.endElement();
+}
+
+void ToXMLReferenceVisitor::visit(const Types::WeakReference& reference) {
+    writeReferenceElement(reference);
 }
 
 void ToXMLReferenceVisitor::visit(const Types::StrongReference&) {
-    ToXMLMetadataSetVisitor setWriter(partition_, node_, true, structuralOnly_, prefixes_,
-                                      written_);
+    ToXMLMetadataSetVisitor setWriter(state_, false);
     target_->accept(setWriter);
 }
 

@@ -6,13 +6,11 @@
 
 #include "Tessel/Platform.h"
 #include "Tessel/Types/Visitors/NullVisitor.h"
-#include "XMLBuilder/XMLBuilderUtils.h"
-
-#include <xercesc/dom/DOMElement.hpp>
+#include "XMLBuilder/Export.h"
+#include "XMLBuilder/WriterState.h"
 
 namespace Tessel::Metadata {
 class MetadataSet;
-class PartitionMetadata;
 } // namespace Tessel::Metadata
 
 namespace Tessel::Types {
@@ -21,38 +19,36 @@ class Reference;
 
 namespace Tessel::XMLBuilder {
 
-// Gives `referenceElement` the attribute "types:TargetInstance" (in
+// Gives the open element of `output` the attribute "types:TargetInstance" (in
 // "urn:SMPTE:Types:MXF") holding the reference's target InstanceUID, binding "types"
-// in `prefixes` when unbound. Throws xercesc::DOMException as the DOM does.
-void appendTargetInstance(xercesc::DOMElement& referenceElement, const Types::Reference& reference,
-                          PrefixMap& prefixes);
+// in `prefixes` when unbound. Throws what the output throws.
+TESSEL_API void appendTargetInstance(XMLOutput& output, const Types::Reference& reference,
+                                     PrefixMap& prefixes);
 
-// Both visits pass on xercesc::DOMException from the DOM and what the set writer
-// throws; other value types are ignored.
-class ToXMLReferenceVisitor : public Types::Visitors::NullVisitor,
-                              public Platform::MallocAllocated {
+// Both visits pass on what the output and the set writer throw; other value types are
+// ignored.
+class TESSEL_API ToXMLReferenceVisitor : public Types::Visitors::NullVisitor,
+                                         public Platform::MallocAllocated {
 public:
-    // `target` is the set that the visited reference designates; `node` the element of
-    // the referring property.
-    ToXMLReferenceVisitor(const Metadata::PartitionMetadata* partition,
-                          const Metadata::MetadataSet* target, xercesc::DOMElement& node,
-                          bool structuralOnly, PrefixMap& prefixes, MetadataSetsList& written);
+    // `target` is the set that the visited reference designates; the element of the
+    // referring property is the open element of `state.output`.
+    ToXMLReferenceVisitor(WriterState& state, const Metadata::MetadataSet* target);
     ~ToXMLReferenceVisitor() override = default;
 
     using Types::Visitors::NullVisitor::visit;
-    // Appends a reference element named after the target's dictionary entry and "_REF";
-    // nothing when the target has no entry.
+    // Writes the reference element of writeReferenceElement.
     void visit(const Types::WeakReference& reference) override;
-    // Writes the target set inside `node` (nothing when it was written before).
+    // Writes the target set inside the property's element (nothing when it was written
+    // before).
     void visit(const Types::StrongReference& reference) override;
 
+    // Appends a reference element named after the target's dictionary entry and "_REF";
+    // nothing when the target has no entry.
+    void writeReferenceElement(const Types::Reference& reference);
+
 private:
-    const Metadata::PartitionMetadata* partition_;
+    WriterState& state_;
     const Metadata::MetadataSet* target_;
-    xercesc::DOMElement& node_;
-    bool structuralOnly_;
-    PrefixMap& prefixes_;
-    MetadataSetsList& written_;
 };
 
 } // namespace Tessel::XMLBuilder

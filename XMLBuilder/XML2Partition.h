@@ -45,18 +45,19 @@ using MetadataSetList = std::vector<Metadata::MetadataSet*>;
 
 // Reads the document in the file `fileName` (not null). Text nodes are kept as the
 // file has them.
-MetadataSetList getPartitionMetadataFromFile(const wchar_t* fileName,
-                                             Metadata::PartitionMetadata* partition);
+TESSEL_API MetadataSetList getPartitionMetadataFromFile(const wchar_t* fileName,
+                                                        Metadata::PartitionMetadata* partition);
 
 // Reads the document in the `size` bytes at `buffer` (not null), whose encoding the
 // parser recognises from the bytes. Empty text nodes are removed before reading.
-MetadataSetList getPartitionMetadataFromBuffer(const std::uint8_t* buffer, std::uint32_t size,
-                                               Metadata::PartitionMetadata* partition);
+TESSEL_API MetadataSetList getPartitionMetadataFromBuffer(const std::uint8_t* buffer,
+                                                          std::uint32_t size,
+                                                          Metadata::PartitionMetadata* partition);
 
 // Reads the document in `text` up to its first null character, as the buffer form
 // does. Throws Exceptions::InvalidLength when its UTF-16 form exceeds 4 GiB.
-MetadataSetList getPartitionMetadataFromString(const std::wstring& text,
-                                               Metadata::PartitionMetadata* partition);
+TESSEL_API MetadataSetList getPartitionMetadataFromString(const std::wstring& text,
+                                                          Metadata::PartitionMetadata* partition);
 
 // The readers with options. Each but the DOM form reads the document as it is parsed
 // (SAX2, no DOM) and keeps the place (line, column) of every element for its

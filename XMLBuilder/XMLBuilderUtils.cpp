@@ -52,21 +52,22 @@ xercesc::DOMElement* createGroupingElement(xercesc::DOMDocument* document,
     return createElementNS(document, GROUPSNAMESPACEURI.c_str(), qualifiedName.c_str());
 }
 
-// A "groups:DarkMetadata" element carrying the key and BER octet count of a dark set.
-xercesc::DOMElement* createDarkSetElement(xercesc::DOMDocument* document, const KLV::Key& key,
-                                          unsigned int berOctetCount, PrefixMap& prefixes) {
+// Opens a "groups:DarkMetadata" element carrying the key and BER octet count of a
+// dark set.
+void startDarkSetElement(XMLOutput& output, const KLV::Key& key, unsigned int berOctetCount,
+                         PrefixMap& prefixes) {
     static const std::wstring keyAttribute = L"groups:Key";
     static const std::wstring berOctetCountAttribute = L"groups:BEROctetCount";
 
     bindPrefixIfUnbound(GROUPSPREFIX, GROUPSNAMESPACEURI, prefixes);
-    const std::wstring namespaceURI = getNamespaceFromPrefix(GROUPSPREFIX, prefixes);
-    xercesc::DOMElement* element =
-        createElementNS(document, namespaceURI.c_str(), getMetadataSetNodeName(nullptr).c_str());
-    setAttributeNS(element, namespaceURI.c_str(), keyAttribute.c_str(),
-                   key.toString(Types::DottedHexadecimal).c_str());
-    setAttributeNS(element, namespaceURI.c_str(), berOctetCountAttribute.c_str(),
-                   std::to_wstring(berOctetCount).c_str());
-    return element;
+    const std::u16string namespaceURI =
+        domString(getNamespaceFromPrefix(GROUPSPREFIX, prefixes).c_str());
+    output.startElement(namespaceURI.c_str(),
+                        domString(getMetadataSetNodeName(nullptr).c_str()).c_str());
+    output.attribute(namespaceURI.c_str(), domString(keyAttribute.c_str()).c_str(),
+                     domString(key.toString(Types::DottedHexadecimal).c_str()).c_str());
+    output.attribute(namespaceURI.c_str(), domString(berOctetCountAttribute.c_str()).c_str(),
+                     domString(std::to_wstring(berOctetCount).c_str()).c_str());
 }
 
 } // namespace
@@ -170,34 +171,33 @@ void setNewInstanceUIDIntoSimpleElement(const std::wstring& text, Metadata::Elem
     simpleElement->set(std::move(uuid), false);
 }
 
-void appendDarkMetadataSet(const Metadata::DarkMetadataSet* darkSet, xercesc::DOMDocument* document,
-                           xercesc::DOMElement* group, PrefixMap& prefixes) {
-    xercesc::DOMElement* element =
-        createDarkSetElement(document, darkSet->key(), darkSet->berLength(), prefixes);
+void appendDarkMetadataSet(const Metadata::DarkMetadataSet* darkSet, XMLOutput& output,
+                           PrefixMap& prefixes) {
+    startDarkSetElement(output, darkSet->key(), darkSet->berLength(), prefixes);
     if (const auto& value = darkSet->value()) {
-        ToXMLBaseTypeVisitor valueWriter(element, prefixes);
-        valueWriter.printBuffer(value->rawData(), value->serializedSize());
+        ToXMLBaseTypeVisitor valueWriter(output, prefixes);
+        if (output.keepsText())
+            valueWriter.printBuffer(value->rawData(), value->serializedSize());
     }
-    group->appendChild(element);
+    output.endElement();
 }
 
 void appendMetadataSetHasDark(const Metadata::MetadataSet* set,
-                              const Metadata::PartitionMetadata* partition,
-                              xercesc::DOMDocument* document, xercesc::DOMElement* group,
+                              const Metadata::PartitionMetadata* partition, XMLOutput& output,
                               PrefixMap& prefixes) {
-    xercesc::DOMElement* element =
-        createDarkSetElement(document, set->key(), set->berLength(), prefixes);
-
-    // Serialising may register local tags; a copy of the primer keeps the partition
-    // unchanged (a dark parsed group's items carry their own tags anyway).
-    Metadata::PartitionDictionary primer = partition->partitionDictionary();
-    DataIO::Memory::MemoryDataSink sink(set->serializedSize(true));
-    set->serialize(sink, primer, true);
-    const std::size_t valueStart = KLV::Key::serializedSize() + set->berLength();
-    TESSEL_ASSERT(valueStart <= sink.serializedSize());
-    printBufferToElement(sink.rawBuffer() + valueStart, sink.serializedSize() - valueStart,
-                         *element);
-    group->appendChild(element);
+    startDarkSetElement(output, set->key(), set->berLength(), prefixes);
+    if (output.keepsText()) {
+        // Serialising may register local tags; a copy of the primer keeps the partition
+        // unchanged (a dark parsed group's items carry their own tags anyway).
+        Metadata::PartitionDictionary primer = partition->partitionDictionary();
+        DataIO::Memory::MemoryDataSink sink(set->serializedSize(true));
+        set->serialize(sink, primer, true);
+        const std::size_t valueStart = KLV::Key::serializedSize() + set->berLength();
+        TESSEL_ASSERT(valueStart <= sink.serializedSize());
+        printBufferToElement(sink.rawBuffer() + valueStart, sink.serializedSize() - valueStart,
+                             output);
+    }
+    output.endElement();
 }
 
 } // namespace Tessel::XMLBuilder

@@ -3,6 +3,8 @@
 // Naming and DOM helpers shared by the writer and the reader, the per-conversion
 // bookkeeping types, and the writers of dark sets.
 
+#include "XMLBuilder/Export.h"
+#include "XMLBuilder/XMLOutput.h"
 #include "XMLUtils/UnicodeString.h"
 
 #include <xercesc/dom/DOMAttr.hpp>
@@ -46,35 +48,37 @@ inline const std::wstring FLOATINGDARKMETADATA = L"groups:FloatingDarkMetadata";
 inline const std::wstring EXTENSIONELEMENTS = L"groups:ExtensionElements";
 
 // The part of `qualifiedName` after its first ":"; the whole name when it has none.
-std::wstring getLocalName(const std::wstring& qualifiedName);
+TESSEL_API std::wstring getLocalName(const std::wstring& qualifiedName);
 
 // The part of `qualifiedName` before its first ":"; the whole name when it has none
 // (not an empty text: a name without colon is its own prefix).
-std::wstring getPrefix(const std::wstring& qualifiedName);
+TESSEL_API std::wstring getPrefix(const std::wstring& qualifiedName);
 
 // The set's "XMLTagName"; "DarkMetadata" for a null set or one the dictionary does
 // not describe.
-std::wstring getMetadataSetName(const Metadata::MetadataSet* set);
+TESSEL_API std::wstring getMetadataSetName(const Metadata::MetadataSet* set);
 
 // The set's "XMLDefaultPrefix", ":" and getMetadataSetName; "groups:DarkMetadata" for
 // a null set or one the dictionary does not describe.
-std::wstring getMetadataSetNodeName(const Metadata::MetadataSet* set);
+TESSEL_API std::wstring getMetadataSetNodeName(const Metadata::MetadataSet* set);
 
 // The namespace URI that the document element declares for `prefix` ("xmlns:" +
 // prefix); empty when it declares none. Declarations on inner elements do not count.
-std::wstring getPrefixNamespaceURI(xercesc::DOMDocument* document, const std::wstring& prefix);
+TESSEL_API std::wstring getPrefixNamespaceURI(xercesc::DOMDocument* document,
+                                              const std::wstring& prefix);
 
 // The first namespace URI (in map order) that `prefixes` binds to exactly `prefix`;
 // empty when there is none.
-std::wstring getNamespaceFromPrefix(const std::wstring& prefix, const PrefixMap& prefixes);
+TESSEL_API std::wstring getNamespaceFromPrefix(const std::wstring& prefix,
+                                               const PrefixMap& prefixes);
 
 // Inserts `namespaceURI` -> `prefix` unless some URI is already bound to `prefix`.
-void bindPrefixIfUnbound(const std::wstring& prefix, const std::wstring& namespaceURI,
-                         PrefixMap& prefixes);
+TESSEL_API void bindPrefixIfUnbound(const std::wstring& prefix, const std::wstring& namespaceURI,
+                                    PrefixMap& prefixes);
 
 // The value of an attribute node; of any other node, the value of its first child
 // (only that child); empty when there is no such value.
-std::wstring retrieveNodeValue(const xercesc::DOMNode* node);
+TESSEL_API std::wstring retrieveNodeValue(const xercesc::DOMNode* node);
 
 // The first child of `parent` (text nodes skipped) whose qualified name is
 // "groups:FloatingDarkMetadata"; when there is none, a new such element in
@@ -82,18 +86,18 @@ std::wstring retrieveNodeValue(const xercesc::DOMNode* node);
 // the group (as DOM user data) so that, while it stays the parent's child, it is found
 // again without scanning children; forgetFloatingDarkMetadataNode drops that.
 // Throws xercesc::DOMException as the DOM does.
-xercesc::DOMElement* retrieveFloatingDarkMetadataNode(xercesc::DOMDocument* document,
-                                                      xercesc::DOMElement* parent);
+TESSEL_API xercesc::DOMElement* retrieveFloatingDarkMetadataNode(xercesc::DOMDocument* document,
+                                                                 xercesc::DOMElement* parent);
 
 // Makes `parent` forget the group retrieveFloatingDarkMetadataNode found or created for
 // it. Does not throw.
-void forgetFloatingDarkMetadataNode(xercesc::DOMElement* parent);
+TESSEL_API void forgetFloatingDarkMetadataNode(xercesc::DOMElement* parent);
 
 // The first child of `parent` (text nodes skipped) whose qualified name is
 // "groups:ExtensionElements"; when there is none, a new such element in
 // "urn:SMPTE:Groups:MXF", not attached. Throws xercesc::DOMException as the DOM does.
-xercesc::DOMElement* retrieveExtensionsNode(xercesc::DOMDocument* document,
-                                            xercesc::DOMElement* parent);
+TESSEL_API xercesc::DOMElement* retrieveExtensionsNode(xercesc::DOMDocument* document,
+                                                       xercesc::DOMElement* parent);
 
 // The DOM (UTF-16) form of a null-terminated wide or narrow (UTF-8) text. Throws
 // Exceptions::InvalidFormat as XMLUtils::utf32ToUtf16 and XMLUtils::UnicodeString do
@@ -136,24 +140,24 @@ void setAttributeNS(xercesc::DOMElement* element, const CharType* namespaceURI,
 // Throws what Types::UUID throws for text of another form (checked first), then
 // Exceptions::Assertion "simpleElement != 0" when `element` is null or not a
 // SimpleElement.
-void setNewInstanceUIDIntoSimpleElement(const std::wstring& text, Metadata::Element* element);
+TESSEL_API void setNewInstanceUIDIntoSimpleElement(const std::wstring& text,
+                                                   Metadata::Element* element);
 
-// Appends to `group` a "groups:DarkMetadata" element for `darkSet`: attributes
-// "groups:Key" and "groups:BEROctetCount", the value bytes as upper-case hexadecimal
-// text. Binds "groups" in `prefixes` when unbound. Throws xercesc::DOMException as
-// the DOM does.
-void appendDarkMetadataSet(const Metadata::DarkMetadataSet* darkSet, xercesc::DOMDocument* document,
-                           xercesc::DOMElement* group, PrefixMap& prefixes);
+// Writes into the open element of `output` a "groups:DarkMetadata" element for
+// `darkSet`: attributes "groups:Key" and "groups:BEROctetCount", the value bytes as
+// upper-case hexadecimal text. Binds "groups" in `prefixes` when unbound. Throws what
+// the output throws.
+TESSEL_API void appendDarkMetadataSet(const Metadata::DarkMetadataSet* darkSet, XMLOutput& output,
+                                      PrefixMap& prefixes);
 
-// Appends to `group` a "groups:DarkMetadata" element for `set`, a DarkParsedGroup: its
-// key and BER octet count as attributes, its serialised value (without key and
-// length) as upper-case hexadecimal text. Binds "groups" in `prefixes` when unbound.
-// Throws what MetadataSet::serialize throws, xercesc::DOMException as the DOM does,
-// and Exceptions::Assertion when the serialised set is shorter than its key and
-// length field.
-void appendMetadataSetHasDark(const Metadata::MetadataSet* set,
-                              const Metadata::PartitionMetadata* partition,
-                              xercesc::DOMDocument* document, xercesc::DOMElement* group,
-                              PrefixMap& prefixes);
+// Writes into the open element of `output` a "groups:DarkMetadata" element for `set`,
+// a DarkParsedGroup: its key and BER octet count as attributes, its serialised value
+// (without key and length) as upper-case hexadecimal text. Binds "groups" in
+// `prefixes` when unbound. Throws what MetadataSet::serialize throws, what the output
+// throws, and Exceptions::Assertion when the serialised set is shorter than its key
+// and length field.
+TESSEL_API void appendMetadataSetHasDark(const Metadata::MetadataSet* set,
+                                         const Metadata::PartitionMetadata* partition,
+                                         XMLOutput& output, PrefixMap& prefixes);
 
 } // namespace Tessel::XMLBuilder

@@ -12,8 +12,10 @@ namespace Tessel::XMLUtils {
 class Initializer {
 public:
     // The initialiser. Throws xercesc::XMLException when Xerces-C cannot initialise,
-    // and Exceptions::Assertion when it offers no "LS" DOM implementation; a later
-    // call then tries again.
+    // std::bad_alloc when its static data cannot be set up (for want of memory),
+    // std::runtime_error "the XML library cannot start: <reason>" for another failure
+    // of its set-up, and Exceptions::Assertion when it offers no "LS" DOM
+    // implementation; a later call then tries again.
     static Initializer& instance();
 
     // The "LS" DOM implementation, from which the reader creates its parsers.

@@ -10,6 +10,7 @@ packages=(
   valgrind python3 ffmpeg
   python3-dev pybind11-dev python3-dask python3-distributed python3-pandas
   libxerces-c-samples libxml2-utils xmlstarlet jq mediainfo clang-format clang-tidy
+  dpkg-dev groff-base bc
 )
 
 sudo_cmd=()

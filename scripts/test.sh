@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the dependencies, then builds and runs every test twice: an optimised
 # build, and a debug build under AddressSanitizer and UndefinedBehaviorSanitizer.
-# Warnings are errors in both. Then the conversions in several threads at once run
-# under ThreadSanitizer (only that test is built there). Last, each fuzzer runs for a
-# bounded time (TESSEL_FUZZ_SECONDS, 60 by default). Exits non-zero when anything
-# fails.
+# Warnings are errors in both. Between the two, scripts/lint.sh checks the changed C++
+# files (clang-format, clang-tidy on the optimised build's compile commands). Then the
+# conversions in several threads at once run under ThreadSanitizer (only that test is
+# built there). Last, each fuzzer runs for a bounded time (TESSEL_FUZZ_SECONDS, 60 by
+# default). Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,7 @@ run_suite() {
 }
 
 run_suite release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+./scripts/lint.sh build/release
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

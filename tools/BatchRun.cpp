@@ -5,6 +5,7 @@
 #include "tools/ProgressLine.h"
 #include "tools/ToolErrors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -26,7 +27,10 @@ namespace {
 
 const char* const jobsOption = "jobs";
 const char* const outputDirectoryOption = "output-dir";
-constexpr std::size_t maximumJobs = 1024;
+constexpr std::size_t maximumJobs = 256;
+// Inputs that may be finished but not yet printed, each holding two temporary files:
+// bounds the open files when an early input takes long.
+constexpr std::size_t maximumPending = 256;
 constexpr std::chrono::milliseconds pollInterval{20};
 
 std::size_t jobsOf(const Arguments& arguments) {
@@ -111,7 +115,7 @@ void reportDone(const Arguments& one, const std::string& outputOption, int statu
 
 int runInThisProcess(const Command& command, const Arguments& one, const InputRunner& runOne,
                      std::ostream& err) {
-    std::ostringstream report;
+    std::stringstream report;
     int status = 0;
     double seconds = 0;
     {
@@ -125,7 +129,11 @@ int runInThisProcess(const Command& command, const Arguments& one, const InputRu
         status = runOne(one, report);
         seconds = line.elapsedSeconds();
     }
-    err << report.str() << std::flush;
+    // Copied through the buffer, not as a string: the report may be of running out of
+    // memory.
+    if (report.tellp() > 0)
+        err << report.rdbuf();
+    err << std::flush;
     reportDone(one, command.manyInputs.outputOption, status, seconds);
     return status;
 }
@@ -211,8 +219,9 @@ public:
           runs_(inputs.size()), progress_(err) {}
 
     int run(std::size_t jobs) {
+        const std::size_t window = std::max(jobs, std::min(4 * jobs, maximumPending));
         while (printed_ < inputs_.size()) {
-            while (running_ < jobs && next_ < inputs_.size())
+            while (running_ < jobs && next_ < inputs_.size() && next_ < printed_ + window)
                 startNext();
             printFinished();
             if (running_ > 0)

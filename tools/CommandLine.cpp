@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <new>
 
 namespace mxfxml {
@@ -102,8 +103,14 @@ int reportBadInput(std::ostream& err, const std::string& file, const std::string
     return badInputStatus;
 }
 
-std::string outOfMemory(const Command& command) {
-    return "out of memory while running " + command.name + " on this input";
+// Reports running out of memory without allocating, since the report cannot count on
+// memory that just ran out: control characters of the subject are shown as '?'.
+int reportOutOfMemory(std::ostream& err, const std::string& subject, const Command& command) {
+    err << "mxfxml: ";
+    for (const char c : subject)
+        err.put(std::iscntrl(static_cast<unsigned char>(c)) ? '?' : c);
+    err << ": out of memory while running " << command.name << " on this input\n";
+    return badInputStatus;
 }
 
 // Runs the command on one input and turns what it throws into its report. Running out
@@ -121,9 +128,9 @@ int runReporting(const Command& command, const Arguments& arguments, std::ostrea
                               std::string(error.what()) + " (internal error at " + error.file() +
                                   ":" + std::to_string(error.line()) + ")");
     } catch (const std::bad_alloc&) {
-        return reportBadInput(err, subject, outOfMemory(command));
+        return reportOutOfMemory(err, subject, command);
     } catch (const xercesc::OutOfMemoryException&) {
-        return reportBadInput(err, subject, outOfMemory(command));
+        return reportOutOfMemory(err, subject, command);
     } catch (const std::exception& error) {
         return reportBadInput(err, subject, error.what());
     }

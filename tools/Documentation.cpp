@@ -139,6 +139,7 @@ void writeManPage(std::ostream& out, const std::vector<const Command*>& commands
 
 void writeBashCompletion(std::ostream& out, const std::vector<const Command*>& commands) {
     std::vector<std::string> names;
+    names.reserve(commands.size());
     for (const Command* command : commands)
         names.push_back(command->name);
     out << "# bash completion for mxfxml, made by 'mxfxml --bash-completion'\n"

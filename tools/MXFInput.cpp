@@ -49,9 +49,9 @@ Tessel::MXF::MXFFile openMXFInput(const std::string& path) {
 
 Tessel::MXF::ReadPartition readInputPartition(const Arguments& arguments) {
     const auto choice = partitionChoiceOf(arguments);
-    auto dictionary = commandDictionary(arguments);
+    const auto dictionary = commandDictionary(arguments);
     const auto file = openMXFInput(arguments.input());
-    auto read = Tessel::MXF::readPartitionMetadata(file, choice, std::move(dictionary));
+    auto read = Tessel::MXF::readPartitionMetadata(file, choice, dictionary);
     for (const std::wstring& damage : read.report.damagedValues)
         warning(arguments.input(), Tessel::Utils::wstringToString(damage));
     if (read.report.zeroPaddingBytes > 0)

@@ -52,10 +52,13 @@ std::wstring displayText(const std::string& narrow) {
 }
 
 const Dictionary& builtinDictionary() {
+    // Parsed in place, without loadText's staging copy per file: the built-in files
+    // need nothing to roll back to, and the copies were a third of the start-up.
     static const Dictionary builtin = [] {
         Dictionary dictionary;
         for (const auto& file : builtinDictionaryFiles())
-            dictionary.loadText(file.text, std::string("builtin/") + file.name);
+            parseDictionaryText(file.text, displayText(std::string("builtin/") + file.name),
+                                dictionary);
         return dictionary;
     }();
     return builtin;

@@ -2,8 +2,11 @@
 // document. For each input (grown real files, partitions built in memory, the big
 // sample): the time to the document and to the serialised UTF-16 text, nested and
 // flat, and the lower bound: building a document of the same elements, attributes and
-// texts with bare Xerces-C calls and serialising it. The program ends with one line
-// per input, "RATIO writer <sets> <writer text time / lower-bound time>".
+// texts with bare Xerces-C calls and serialising it. The streaming writer
+// (partition2XMLStream, UTF-8, into a file) is measured against writing the same bytes
+// into a file with fwrite. The program ends with lines per input,
+// "RATIO writer <sets> <writer text time / lower-bound time>" and
+// "RATIO stream <sets> <streaming writer time / fwrite time>".
 //
 // Run it from the repository root out of a release build:
 //   bench/XMLBuilder/WriterInputs.sh && build/rel/bench/xmlbuilder_bench
@@ -24,6 +27,7 @@
 #include "Tessel/Types/UTF16String.h"
 #include "Tessel/Types/UniversalLabel.h"
 #include "XMLBuilder/Partition2XML.h"
+#include "XMLBuilder/Partition2XMLText.h"
 #include "XMLUtils/Initializer.h"
 #include "XMLUtils/Serialization.h"
 #include "XMLUtils/UnicodeString.h"
@@ -40,10 +44,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -291,6 +298,8 @@ struct Figures {
     std::size_t sets = 0;
     double writerText = 0; // seconds per conversion to text, nested
     double lowerBound = 0; // seconds per bare build and serialisation
+    double stream = 0;     // seconds per streamed text, nested, into a file
+    double fwrite = 0;     // seconds per fwrite of the same bytes into a file
 };
 
 std::map<std::string, Figures>& figures() {
@@ -355,6 +364,51 @@ void lowerBound(benchmark::State& state, const Input& input) {
     });
 }
 
+// A scratch file for the file-writing benchmarks, removed at exit.
+const std::string& scratchPath() {
+    static const struct Scratch {
+        std::string path = "/tmp/xmlbuilder-bench-" + std::to_string(::getpid()) + ".xml";
+        ~Scratch() { std::remove(path.c_str()); }
+    } scratch;
+    return scratch.path;
+}
+
+// The streamed text, written into a file as to-xml writes it.
+void writerStream(benchmark::State& state, const Input& input, bool nested) {
+    if (!Bench::inputReady(state, input.path))
+        return;
+    Loaded& loaded = load(input);
+    const double mean = Bench::measure(state, loaded.partition->size(), [&] {
+        std::ofstream file(scratchPath(), std::ios::binary | std::ios::trunc);
+        return timed([&] {
+            XMLBuilder::partition2XMLStream(loaded.partition.get(), nullptr, nested, false,
+                                            XMLUtils::EncodingType::UTF8, false, file);
+        });
+    });
+    if (nested)
+        figures()[input.name].stream = mean;
+}
+
+// The same bytes, made beforehand, written into a file with fwrite: the lower bound.
+void fwriteBound(benchmark::State& state, const Input& input) {
+    if (!Bench::inputReady(state, input.path))
+        return;
+    Loaded& loaded = load(input);
+    std::ostringstream text;
+    XMLBuilder::partition2XMLStream(loaded.partition.get(), nullptr, true, false,
+                                    XMLUtils::EncodingType::UTF8, false, text);
+    const std::string bytes = text.str();
+    figures()[input.name].fwrite = Bench::measure(state, loaded.partition->size(), [&] {
+        std::FILE* file = std::fopen(scratchPath().c_str(), "wb");
+        const double seconds = timed([&] {
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fflush(file);
+        });
+        std::fclose(file);
+        return seconds;
+    });
+}
+
 void registerBenchmarks() {
     for (const Input& input : inputs()) {
         inputOrder().push_back(input.name);
@@ -375,6 +429,12 @@ void registerBenchmarks() {
                                                writerText, input, false));
         configure(benchmark::RegisterBenchmark(("XercesLowerBound/" + input.name).c_str(),
                                                lowerBound, input));
+        configure(benchmark::RegisterBenchmark(("WriterStream/nested/" + input.name).c_str(),
+                                               writerStream, input, true));
+        configure(benchmark::RegisterBenchmark(("WriterStream/flat/" + input.name).c_str(),
+                                               writerStream, input, false));
+        configure(benchmark::RegisterBenchmark(("FwriteLowerBound/" + input.name).c_str(),
+                                               fwriteBound, input));
     }
 }
 
@@ -394,6 +454,8 @@ int main(int argc, char** argv) {
         const Figures& input = figures()[name];
         if (input.writerText > 0 && input.lowerBound > 0)
             std::printf("RATIO writer %zu %.3f\n", input.sets, input.writerText / input.lowerBound);
+        if (input.stream > 0 && input.fwrite > 0)
+            std::printf("RATIO stream %zu %.3f\n", input.sets, input.stream / input.fwrite);
     }
     return 0;
 }

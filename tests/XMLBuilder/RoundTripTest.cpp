@@ -1,9 +1,10 @@
 // Round trips partition → XML → new partition → XML, in both reference modes, on the
 // hand-built partition and on every MXF sample: the two documents agree once the
 // InstanceUIDs are mapped one to one, apart from the losses a round trip has, and the
-// new partition holds the same sets and serialises.
+// new partition holds the same sets and serialises. The comparisons are those of
+// `mxfxml check`.
 
-#include "RoundTripComparison.h"
+#include "ReaderTestSupport.h"
 #include "Tessel/MXF/HeaderMetadataWriter.h"
 #include "Tessel/MXF/PartitionReader.h"
 #include "Tessel/MXF/StandardDictionary.h"
@@ -14,6 +15,8 @@
 #include "XMLUtils/EncodingType.h"
 #include "tests/Tessel/MXFSamples.h"
 #include "tests/support/HandBuiltPartition.h"
+#include "tools/check/DocumentComparison.h"
+#include "tools/check/PartitionComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,23 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
+using mxfxml::check::Findings;
+using mxfxml::check::IdentifierMapping;
+
+// What the empty elements of a document that the second one lacks count as.
+const std::string emptyValueLoss = "empty value or reference not read back";
+
+// The two documents (texts) compared, their InstanceUIDs paired into `mapping`.
+Findings compareTexts(const std::string& first, const std::string& second,
+                      IdentifierMapping& mapping) {
+    const ReaderTest::XMLSnippet firstDocument(first);
+    const ReaderTest::XMLSnippet secondDocument(second);
+    Findings findings;
+    mxfxml::check::compareDocuments(firstDocument.document(), secondDocument.document(), mapping,
+                                    findings);
+    return findings;
+}
+
 // Runs the round trip on `partition` and checks everything the header says.
 void checkRoundTrip(Metadata::PartitionMetadata& partition, bool nested) {
     const std::string first = documentOf(partition, nested);
@@ -50,16 +70,18 @@ void checkRoundTrip(Metadata::PartitionMetadata& partition, bool nested) {
         static_cast<std::uint32_t>(first.size()), &read);
     const std::string second = documentOf(read, nested);
 
-    const RoundTrip::DocumentComparison documents = RoundTrip::compareDocuments(first, second);
-    EXPECT_TRUE(documents.differences.empty()) << joined(documents.differences);
+    IdentifierMapping mapping;
+    const Findings documents = compareTexts(first, second, mapping);
+    EXPECT_TRUE(documents.differences().empty()) << joined(documents.differences());
     if (!nested) {
-        EXPECT_TRUE(documents.droppedEmptyElements.empty())
-            << joined(documents.droppedEmptyElements);
+        EXPECT_EQ(documents.losses().count(emptyValueLoss), 0u);
     }
 
-    const std::vector<std::string> sets =
-        RoundTrip::comparePartitions(partition, read, documents.mapping, nested);
-    EXPECT_TRUE(sets.empty()) << joined(sets);
+    Findings sets;
+    mxfxml::check::comparePartitions(
+        partition, read, mapping,
+        nested ? mxfxml::check::ReferenceForm::Nested : mxfxml::check::ReferenceForm::Flat, sets);
+    EXPECT_TRUE(sets.differences().empty()) << joined(sets.differences());
     EXPECT_NO_THROW(MXF::headerMetadataKLV(read));
 }
 
@@ -102,9 +124,10 @@ TEST_P(GoldenDocumentRoundTrip, WritesTheSameDocumentAgain) {
                               XMLUtils::EncodingType::UTF8, text);
     const std::string second = XMLUtils::encodeDocumentText(text, XMLUtils::EncodingType::UTF8);
 
-    const RoundTrip::DocumentComparison documents = RoundTrip::compareDocuments(first, second);
-    EXPECT_TRUE(documents.differences.empty()) << joined(documents.differences);
-    EXPECT_GT(documents.mapping.size(), 20u);
+    IdentifierMapping mapping;
+    const Findings documents = compareTexts(first, second, mapping);
+    EXPECT_TRUE(documents.differences().empty()) << joined(documents.differences());
+    EXPECT_GT(mapping.size(), 20u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, GoldenDocumentRoundTrip,

@@ -200,6 +200,11 @@ const std::vector<ValueCase>& valueCases() {
          L"<types:Year>2009</types:Year><types:Month>3</types:Month><types:Day>7</types:Day>"
          L"<types:Hour>14</types:Hour><types:Minute>5</types:Minute><types:Second>9</types:Second>"
          L"<types:mSec4>249</types:mSec4>"},
+        {"TimestampYearIsSigned",
+         [] { return std::make_shared<Types::Timestamp>(0xffff, 0, 0, 0, 0, 0, 0); },
+         L"<types:Year>-1</types:Year><types:Month>0</types:Month><types:Day>0</types:Day>"
+         L"<types:Hour>0</types:Hour><types:Minute>0</types:Minute><types:Second>0</types:Second>"
+         L"<types:mSec4>0</types:mSec4>"},
         {"RGBALayoutAlwaysFiveComponents", rgbaLayout,
          component + L"82</types:Code><types:Depth>8</types:Depth></types:RGBAComponent>" +
              component + L"71</types:Code><types:Depth>8</types:Depth></types:RGBAComponent>" +

@@ -144,6 +144,22 @@ TEST_F(ElementWriting, AMisplacedCollectionWithItemsStandsDirectlyInTheSetElemen
               L"s377m:Preface(rp210:TrackIDs(rp210:Element\"7\") rp210:ObjectModelVersion\"1\")");
 }
 
+// The extension group stands where its last member is met: a misplaced collection met
+// before that comes first, one met after it follows.
+TEST_F(ElementWriting, TheExtensionGroupStandsAtItsLastMember) {
+    Metadata::MetadataSet& preface = partition_.create(L"Preface");
+    dynamic_cast<Metadata::SimpleElement&>(misplaced(preface, L"Name"))
+        .set(std::make_unique<Types::UTF16String>(L"clip"), false);
+    dynamic_cast<Metadata::CollectionElement&>(misplaced(preface, L"TrackIDs"))
+        .append(std::make_unique<Types::UInt32>(7u));
+    unknown(preface, 0x0a0b, {0x01});
+    dynamic_cast<Metadata::CollectionElement&>(misplaced(preface, L"ChannelIDs"))
+        .append(std::make_unique<Types::UInt32>(2u));
+    EXPECT_EQ(written(preface), L"s377m:Preface(rp210:TrackIDs(rp210:Element\"7\") "
+                                L"groups:ExtensionElements(rp210:Name\"clip\" "
+                                L"groups:DarkElement\"01\") rp210:ChannelIDs(rp210:Element\"2\"))");
+}
+
 TEST_F(ElementWriting, ACollectionThatWasNeverGivenAValueIsNotWritten) {
     Metadata::MetadataSet& preface = partition_.create(L"Preface");
     misplaced(preface, L"TrackIDs");

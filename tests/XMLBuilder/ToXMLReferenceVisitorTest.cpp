@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SetReferencedTwice : public testing::TestWithParam<ModeCase> {};
 
+// Nested, the second entry names the set written at the first, so that the array keeps
+// both entries.
 TEST_P(SetReferencedTwice, IsWrittenOnceAtTheFirstPlace) {
     TestPartition partition;
     Metadata::MetadataSet& preface = partition.create(L"Preface");
@@ -71,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     BothModes, SetReferencedTwice,
     testing::Values(ModeCase{"Nested", true, false,
                              L"s377m:MetadataSets(s377m:Preface(rp210:Identifications("
-                             L"s377m:Identification())))"},
+                             L"s377m:Identification() s377m:Identification_REF())))"},
                     ModeCase{"Flat", false, false,
                              L"s377m:MetadataSets(s377m:Preface(rp210:Identifications("
                              L"s377m:Identification_REF() s377m:Identification_REF())) "

@@ -2,6 +2,7 @@
 # check-package.sh BUILD CONSUMER_SOURCE WORK LIBDIR GENERATOR CXX "CXXFLAGS"
 # Installs BUILD into WORK/prefix, then builds CONSUMER_SOURCE against it with CMake
 # (find_package) and with pkg-config, and runs both programs and the installed tool.
+# Every header the install holds finds the project headers it includes there.
 set -eu
 build=$1 consumer=$2 work=$3 libdir=$4 generator=$5 cxx=$6 flags=$7
 prefix=$work/prefix
@@ -9,6 +10,13 @@ prefix=$work/prefix
 rm -rf "$work"
 mkdir -p "$work"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+
+missing=$(cd "$prefix/include" && grep -rhoE '^#include "[^"]+"' . | cut -d'"' -f2 | sort -u |
+    while read -r header; do [ -e "$header" ] || echo "$header"; done)
+if [ -n "$missing" ]; then
+    echo "check-package: installed headers include headers that are not installed:" $missing
+    exit 1
+fi
 
 cmake -S "$consumer" -B "$work/with-cmake" -G "$generator" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" \

@@ -4,6 +4,7 @@
 
 #include "tests/tools/MXFFiles.h"
 #include "tests/tools/ToolProcess.h"
+#include "tools/commands/DiffInput.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -101,6 +102,24 @@ TEST_F(DiffCommand, GivesOneLineForAOnePropertyEdit) {
                           "(10:00:01:00)\n");
 }
 
+// Strings lose their terminators and empty lists their item size on the way through a
+// document; a file updated from one differs from its original only by the edit.
+TEST_F(DiffCommand, GivesOnlyTheEditBetweenAFileAndItsUpdatedCopy) {
+    const std::string edited = folder.path("edited.xml");
+    writeFile(edited, replaced(readFile(document), "<rp210:StartTimecode>900000<",
+                               "<rp210:StartTimecode>900025<"));
+    const std::string updated = folder.path("updated.mxf");
+    ASSERT_EQ(runTool({"update", "--keep-identification", mpegFile, edited, "-o", updated}).status,
+              0);
+    const auto forward = runTool({"diff", mpegFile, updated});
+    EXPECT_EQ(forward.status, 1) << forward.err;
+    EXPECT_THAT(linesOf(forward.out),
+                ElementsAre(HasSubstr("900000 (10:00:00:00) \u2192 900025 (10:00:01:00)")));
+    const auto backward = runTool({"diff", updated, mpegFile});
+    EXPECT_THAT(linesOf(backward.out),
+                ElementsAre(HasSubstr("900025 (10:00:01:00) \u2192 900000 (10:00:00:00)")));
+}
+
 TEST_F(DiffCommand, NamesASetRemovedWithTheSetsUnderItOnce) {
     const std::string text = readFile(document);
     const std::size_t track = text.find("<s377m:Track ");
@@ -145,6 +164,7 @@ TEST_F(DiffCommand, ExitsAsDiffDoes) {
         {{"diff", "/nonexistent/a.mxf", mpegFile}, 2, "/nonexistent/a.mxf: cannot open"},
         {{"diff", mpegFile, notMXF}, 2, "not-mxf.bin: "},
         {{"diff", mpegFile}, 2, "diff"},
+        {{"diff", "-", "-"}, 2, "A and B cannot both be standard input"},
     };
     for (const auto& c : cases) {
         const auto run = runTool(c.arguments);
@@ -156,6 +176,28 @@ TEST_F(DiffCommand, ExitsAsDiffDoes) {
             EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
         }
     }
+}
+
+TEST(DiffInput, TellsDocumentsFromMXFFilesByTheirFirstBytes) {
+    struct Case {
+        std::string bytes;
+        InputKind kind;
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\"?><s377m:MetadataSets/>", InputKind::XML},
+        {"\xef\xbb\xbf<s377m:MetadataSets/>", InputKind::XML},
+        {" \r\n\t<s377m:MetadataSets/>", InputKind::XML},
+        {std::string("\xff\xfe<\0", 4), InputKind::XML},
+        {"\x06\x0e\x2b\x34\x02\x05\x01\x01", InputKind::MXF},
+        {"run-in before the first key", InputKind::MXF},
+        {"", InputKind::MXF},
+        {"   ", InputKind::MXF},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            inputKindOf(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()),
+            c.kind)
+            << c.bytes;
 }
 
 } // namespace

@@ -69,11 +69,25 @@ TEST(ManyInputs, ToXmlWritesEveryDocumentIntoTheFolderAsAloneAndReportsWithVerbo
     for (const std::string& sample : samples) {
         const std::string document = output + "/" + stem(sample) + ".xml";
         EXPECT_EQ(readFile(document), runTool({"to-xml", sample}).out) << sample;
-        EXPECT_THAT(run.err, HasSubstr("mxfxml: " + sample + ": wrote " + document + " in "));
+        std::string report = "mxfxml: " + sample;
+        report.append(": wrote ").append(document).append(" in ");
+        EXPECT_THAT(run.err, HasSubstr(report));
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(output),
                             std::filesystem::directory_iterator()),
               static_cast<std::ptrdiff_t>(samples.size()));
+}
+
+TEST(ManyInputs, ManyFailingInputsAreEachReportedInOrder) {
+    std::vector<std::string> words{"info", "-j", "3"};
+    std::string expected;
+    for (int index = 0; index < 300; ++index) {
+        words.push_back("missing-" + std::to_string(index) + ".mxf");
+        expected += "mxfxml: " + words.back() + ": cannot open: No such file or directory\n";
+    }
+    const auto run = runTool(words);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, expected + "mxfxml: info: 300 of 300 inputs failed\n");
 }
 
 TEST(ManyInputs, CheckExitsWithOneWhenAnyInputFails) {
@@ -98,7 +112,7 @@ TEST(ManyInputs, RefusesCommandLinesThatCannotBeCarriedOutBeforeRunningAny) {
         {{"to-xml", "-O", output, sample, sample}, "would both write " + output},
         {{"to-xml", "-O", output, "-"}, "standard input has no file name"},
         {{"info", "-", "-"}, "standard input (-) can be read only once"},
-        {{"info", "-j", "0", sample}, "--jobs: '0' is not a whole number from 1 to 1024"},
+        {{"info", "-j", "0", sample}, "--jobs: '0' is not a whole number from 1 to 256"},
         {{"info", "-j", "2x", sample}, "--jobs: '2x' is not a whole number"},
     };
     for (const auto& example : cases) {
@@ -121,6 +135,22 @@ TEST(ManyInputs, VerboseReportsASingleInputAndQuietChangesNoOutput) {
     EXPECT_EQ(plain.err, "");
     EXPECT_EQ(quiet.err, "");
     EXPECT_THAT(verbose.err, MatchesRegex("mxfxml: " + sample + ": done in [0-9]+ ms\n"));
+}
+
+TEST(ManyInputs, QuietSilencesTheWarningsOfAnyCommand) {
+    ScratchFolder folder;
+    const std::string document = folder.path("preface.xml");
+    writeFile(document, "<s377m:MetadataSets xmlns:s377m=\"urn:SMPTE:S377M\"><s377m:Preface/>"
+                        "</s377m:MetadataSets>\n");
+    const auto warned = runTool({"to-mxf", document, "-o", folder.path("warned.mxf")});
+    const auto quiet = runTool({"to-mxf", "-q", document, "-o", folder.path("quiet.mxf")});
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_THAT(warned.err, HasSubstr(document + ":1:"));
+    EXPECT_THAT(warned.err, HasSubstr(": warning: required property InstanceUID is missing"));
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(readFile(folder.path("quiet.mxf")).size(),
+              readFile(folder.path("warned.mxf")).size());
 }
 
 } // namespace

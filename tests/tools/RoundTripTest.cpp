@@ -19,16 +19,14 @@ using ::testing::IsEmpty;
 
 TEST(RoundTrip, KeepsTheHandBuiltPartitionInBothForms) {
     const std::string darkTarget = "reference to a dark parsed set read back dangling";
-    const std::string earlierTarget =
-        "nested reference to a set written before, or to a dark or undescribed set, not read back";
     struct Case {
         ReferenceForm form;
         std::map<std::string, std::size_t> losses;
     };
     // Both forms write the reference to the dark parsed group dangling; the nested form
-    // also leaves out the reference that closes the cycle of two sequences.
+    // names the set that closes the cycle of two sequences by a reference element.
     const Case cases[] = {
-        {ReferenceForm::Nested, {{darkTarget, 1}, {earlierTarget, 1}}},
+        {ReferenceForm::Nested, {{darkTarget, 1}}},
         {ReferenceForm::Flat, {{darkTarget, 1}}},
     };
     for (const Case& c : cases) {

@@ -119,8 +119,13 @@ public:
         }
         compareAttributes(original, copy, where);
         const std::wstring originalText = directText(original);
-        if (originalText != directText(copy))
-            findings_.difference(where, "text \"" + narrow(directText(copy)) + "\" instead of \"" +
+        const std::wstring copyText = directText(copy);
+        // White space beside child elements is layout (indentation), not a value.
+        const bool layout = original.getFirstElementChild() != nullptr &&
+                            copy.getFirstElementChild() != nullptr && isBlank(originalText) &&
+                            isBlank(copyText);
+        if (originalText != copyText && !layout)
+            findings_.difference(where, "text \"" + narrow(copyText) + "\" instead of \"" +
                                             narrow(originalText) + "\"");
         const Children originalChildren = childrenOf(original);
         const Children copyChildren = childrenOf(copy);

@@ -3,6 +3,7 @@
 // The one-to-one correspondence between the InstanceUIDs of an original and of its
 // re-read copy, which gives every set it reads a new InstanceUID.
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ public:
     std::optional<std::wstring> copyOf(const std::wstring& original) const;
     // The identifier `copy` is paired with, if any.
     std::optional<std::wstring> originalOf(const std::wstring& copy) const;
+    // How many pairs there are.
+    std::size_t size() const noexcept { return toCopy_.size(); }
 
 private:
     std::map<std::wstring, std::wstring> toCopy_;

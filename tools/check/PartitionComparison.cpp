@@ -13,6 +13,7 @@
 #include "Tessel/Utils.h"
 #include "tools/check/ByteText.h"
 #include "tools/metadata/ElementText.h"
+#include "tools/metadata/SetProperties.h"
 
 #include <algorithm>
 #include <map>
@@ -110,23 +111,14 @@ Bytes upToFirstNul(const Bytes& text, std::size_t unitSize) {
     return text;
 }
 
-// The set a reference designates: the one it is resolved to, else the one that
-// carries its UUID (the reader leaves references unverified); null when none does.
-const MetadataSet* targetOf(const Types::Reference* reference, const MetadataSet* resolved,
-                            const PartitionMetadata& partition) {
-    if (resolved != nullptr || reference == nullptr)
-        return resolved;
-    return partition.findByInstanceUID(reference->target());
-}
-
 const MetadataSet* targetOf(const Metadata::ReferenceElement& element,
                             const PartitionMetadata& partition) {
-    return targetOf(element.value(), element.target(), partition);
+    return referenceTarget(element.value(), element.target(), partition);
 }
 
 const MetadataSet* targetAt(const Metadata::CollectionReferenceElement& element,
                             std::size_t position, const PartitionMetadata& partition) {
-    return targetOf(element.at(position), element.targetAt(position), partition);
+    return referenceTarget(element.at(position), element.targetAt(position), partition);
 }
 
 // What both sides' values are, in words, for a difference record.
@@ -168,8 +160,13 @@ public:
             if (found != copyElements.end())
                 copyElements.erase(found);
         }
-        for (const auto& [key, element] : copyElements)
-            record(DifferenceKind::Added, where, nullptr, element, "unexpected value");
+        for (const auto& [key, element] : copyElements) {
+            const Bytes bytes = valueBytes(*element);
+            if (options_.excuseLosses && (bytes.empty() || isEmptyCollection(*element, bytes)))
+                loss(emptyValueLoss);
+            else
+                record(DifferenceKind::Added, where, nullptr, element, "unexpected value");
+        }
     }
 
 private:
@@ -237,7 +234,8 @@ private:
         const Bytes copyBytes = valueBytes(*copy);
         if (copyBytes == originalBytes || sameRawReferences(original, originalBytes, copyBytes))
             return;
-        if (excuse && isCutAtNul(original, originalBytes, copyBytes))
+        if (excuse && (isCutAtNul(original, originalBytes, copyBytes) ||
+                       isCutAtNul(*copy, copyBytes, originalBytes)))
             loss(terminatorLoss);
         else if (excuse && isEmptyCollection(original, originalBytes) &&
                  isEmptyCollection(*copy, copyBytes))
@@ -245,8 +243,21 @@ private:
         else if (excuse && isWrittenOtherwise(original))
             loss(writtenFormLoss);
         else
-            record(DifferenceKind::Changed, where, &original, copy,
-                   shownBytes(copyBytes) + " instead of " + shownBytes(originalBytes));
+            recordBytes(where, original, *copy, originalBytes, copyBytes);
+    }
+
+    // A changed value; when both read the same in words (a string cut at a NUL, an empty
+    // collection of another item size), in bytes.
+    void recordBytes(const std::string& where, const Element& original, const Element& copy,
+                     const Bytes& originalBytes, const Bytes& copyBytes) {
+        Difference difference = differenceOf(
+            DifferenceKind::Changed, where, &original, &copy, originalTargets_, copyTargets_,
+            shownBytes(copyBytes) + " instead of " + shownBytes(originalBytes));
+        if (difference.before == difference.after) {
+            difference.before = "bytes " + shownBytes(originalBytes);
+            difference.after = "bytes " + shownBytes(copyBytes);
+        }
+        findings_.difference(std::move(difference));
     }
 
     // Raw bytes of an undescribed property that hold the InstanceUIDs of paired sets:

@@ -2,15 +2,17 @@
 
 #include "Tessel/Exceptions.h"
 #include "XMLBuilder/Partition2XML.h"
+#include "XMLBuilder/Partition2XMLText.h"
 #include "XMLBuilder/XML2Partition.h"
 #include "XMLUtils/EncodingType.h"
-#include "XMLUtils/Serialization.h"
 #include "tools/check/DocumentComparison.h"
 #include "tools/check/IdentifierMapping.h"
+#include "tools/check/KLVComparison.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace mxfxml::check {
@@ -32,14 +34,22 @@ const xercesc::DOMDocument& asDocument(const xercesc::DOMNode& node) {
     return static_cast<const xercesc::DOMDocument&>(node);
 }
 
-std::string utf8Text(const xercesc::DOMNode& document) {
-    std::u16string text;
-    Tessel::XMLUtils::domToBuffer(document, text, Tessel::XMLUtils::EncodingType::UTF8);
-    return Tessel::XMLUtils::encodeDocumentText(text, Tessel::XMLUtils::EncodingType::UTF8);
+// The UTF-8 text to-xml writes of `partition` in `form`, from the streaming writer.
+std::string utf8Text(const PartitionMetadata& partition, ReferenceForm form) {
+    std::ostringstream text;
+    // Running out of memory growing the text is that, not a failing output.
+    text.exceptions(std::ios::badbit);
+    if (!Tessel::XMLBuilder::partition2XMLStream(&partition, nullptr, form == ReferenceForm::Nested,
+                                                 /*structuralOnly=*/false,
+                                                 Tessel::XMLUtils::EncodingType::UTF8,
+                                                 /*indent=*/false, text))
+        TESSEL_THROW(Tessel::Exceptions::InvalidFormat, L"the partition has no Preface set");
+    return text.str();
 }
 
 // Reads `text` into `copy` as to-mxf reads a document (streaming, strict, InstanceUIDs
 // kept); false, with the reason among the differences, when the reader refuses it.
+// Throws std::bad_alloc when memory runs out.
 bool readBack(const std::string& text, PartitionMetadata& copy, Findings& findings) {
     Tessel::XML2Partition::ReaderOptions options;
     options.strict = true;
@@ -58,19 +68,20 @@ bool readBack(const std::string& text, PartitionMetadata& copy, Findings& findin
 
 RoundTripResult checkRoundTrip(PartitionMetadata& partition, ReferenceForm form) {
     RoundTripResult result;
-    const auto original = write(partition, form);
-    const std::string text = utf8Text(*original);
+    const std::string text = utf8Text(partition, form);
     result.documentBytes = text.size();
 
     PartitionMetadata copy(partition.partitionDictionary().dictionary());
     if (!readBack(text, copy, result.findings))
         return result;
     result.copySets = copy.size();
+    const auto original = write(partition, form);
     const auto rewritten = write(copy, form);
 
     IdentifierMapping mapping;
     compareDocuments(asDocument(*original), asDocument(*rewritten), mapping, result.findings);
     comparePartitions(partition, copy, mapping, form, result.findings);
+    compareHeaderMetadataKLV(partition, copy, mapping, form, result.findings);
     return result;
 }
 

@@ -19,13 +19,6 @@ namespace {
 using Tessel::Metadata::Element;
 using Tessel::Types::Identifiers::Identifier;
 
-const MetadataSet* targetOf(const Tessel::Types::Reference* reference, const MetadataSet* resolved,
-                            const PartitionMetadata& partition) {
-    if (resolved != nullptr || reference == nullptr)
-        return resolved;
-    return partition.findByInstanceUID(reference->target());
-}
-
 bool sameKind(const MetadataSet& first, const MetadataSet& second) {
     return Tessel::MetaMetadata::versionless(first.key().bytes()) ==
            Tessel::MetaMetadata::versionless(second.key().bytes());
@@ -97,7 +90,8 @@ std::vector<StrongReferences> strongReferencesOf(const MetadataSet& set) {
         if (const auto* single = dynamic_cast<const Tessel::Metadata::ReferenceElement*>(element)) {
             if (element->dataType() == Identifier::StrongReference)
                 references.push_back(
-                    {element, {targetOf(single->value(), single->target(), set.partition())}});
+                    {element,
+                     {referenceTarget(single->value(), single->target(), set.partition())}});
         } else if (const auto* list =
                        dynamic_cast<const Tessel::Metadata::CollectionReferenceElement*>(element)) {
             if (element->itemType() != Identifier::StrongReference)
@@ -105,7 +99,7 @@ std::vector<StrongReferences> strongReferencesOf(const MetadataSet& set) {
             StrongReferences entries{element, {}};
             for (std::size_t index = 0; index < list->size(); ++index)
                 entries.targets.push_back(
-                    targetOf(list->at(index), list->targetAt(index), set.partition()));
+                    referenceTarget(list->at(index), list->targetAt(index), set.partition()));
             references.push_back(std::move(entries));
         }
     };

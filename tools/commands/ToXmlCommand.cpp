@@ -5,16 +5,12 @@
 #include "Tessel/QuotedValue.h"
 #include "Tessel/Types/UUID.h"
 #include "Tessel/Utils.h"
-#include "XMLBuilder/Partition2XML.h"
+#include "XMLBuilder/Partition2XMLText.h"
 #include "XMLUtils/EncodingType.h"
-#include "XMLUtils/Serialization.h"
 #include "tools/MXFInput.h"
 #include "tools/OutputFile.h"
 #include "tools/ToolErrors.h"
 
-#include <xercesc/dom/DOMNode.hpp>
-
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -72,21 +68,19 @@ int runToXml(const Arguments& arguments) {
     const bool nested = !arguments.flag("flat");
     const bool structuralOnly = arguments.flag("structural-only");
     const Metadata::MetadataSet* start = startSetOf(arguments, *partition);
-    const std::unique_ptr<xercesc::DOMNode> document =
-        start ? XMLBuilder::partition2XML(partition, start, nested, structuralOnly)
-              : XMLBuilder::partition2XML(partition, nested, structuralOnly);
-    if (!document)
-        throw FileError(arguments.input(),
-                        "the header metadata of the partition has no Preface set");
-    XMLUtils::SerializationOptions layout;
-    layout.indent = arguments.flag("indent");
     OutputFile output(arguments.value("output").value_or("-"));
+    bool written = false;
     try {
-        XMLUtils::domToStream(*document, output.stream(), encoding, layout);
+        written =
+            XMLBuilder::partition2XMLStream(partition, start, nested, structuralOnly, encoding,
+                                            arguments.flag("indent"), output.stream());
     } catch (const Exceptions::BaseException&) {
         output.throwIfFailed();
         throw;
     }
+    if (!written)
+        throw FileError(arguments.input(),
+                        "the header metadata of the partition has no Preface set");
     writeLineEnd(output.stream(), encoding);
     output.commit();
     return 0;

@@ -33,9 +33,8 @@ std::string referenceText(const Types::Reference* reference, const Metadata::Met
                           const TargetName& targetName) {
     if (reference == nullptr)
         return targetName(resolved, "");
-    const Metadata::MetadataSet* target =
-        resolved != nullptr ? resolved : partition.findByInstanceUID(reference->target());
-    return targetName(target, Utils::wstringToString(reference->target().toString()));
+    return targetName(referenceTarget(reference, resolved, partition),
+                      Utils::wstringToString(reference->target().toString()));
 }
 
 template <typename EntryText>

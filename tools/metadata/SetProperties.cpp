@@ -99,14 +99,14 @@ std::string upperHex(const SimpleDataType& value) {
     return text;
 }
 
-const MetadataSet* targetOf(const Types::Reference* reference, const MetadataSet* resolved,
-                            const Metadata::PartitionMetadata& partition) {
+} // namespace
+
+const MetadataSet* referenceTarget(const Types::Reference* reference, const MetadataSet* resolved,
+                                   const Metadata::PartitionMetadata& partition) {
     if (resolved != nullptr || reference == nullptr)
         return resolved;
     return partition.findByInstanceUID(reference->target());
 }
-
-} // namespace
 
 std::string setName(const MetadataSet& set) {
     if (const auto* entry = set.metaMetadataSet())
@@ -226,7 +226,7 @@ const MetadataSet* referencedSet(const MetadataSet& set, std::wstring_view name)
         dynamic_cast<const Metadata::ReferenceElement*>(propertyElement(set, name));
     if (element == nullptr)
         return nullptr;
-    return targetOf(element->value(), element->target(), set.partition());
+    return referenceTarget(element->value(), element->target(), set.partition());
 }
 
 std::vector<const MetadataSet*> referencedSets(const MetadataSet& set, std::wstring_view name) {
@@ -236,7 +236,8 @@ std::vector<const MetadataSet*> referencedSets(const MetadataSet& set, std::wstr
     if (element == nullptr)
         return targets;
     for (std::size_t index = 0; index < element->size(); ++index)
-        targets.push_back(targetOf(element->at(index), element->targetAt(index), set.partition()));
+        targets.push_back(
+            referenceTarget(element->at(index), element->targetAt(index), set.partition()));
     return targets;
 }
 

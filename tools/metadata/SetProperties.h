@@ -15,9 +15,11 @@
 namespace Tessel::Metadata {
 class Element;
 class MetadataSet;
+class PartitionMetadata;
 } // namespace Tessel::Metadata
 
 namespace Tessel::Types {
+class Reference;
 class SimpleDataType;
 } // namespace Tessel::Types
 
@@ -60,6 +62,13 @@ std::vector<Tessel::MetaMetadata::LabelBytes> labelsProperty(const MetadataSet& 
 // raw bytes of other types in upper-case hexadecimal.
 std::string valueText(const Tessel::Types::SimpleDataType& value);
 std::optional<std::string> propertyText(const MetadataSet& set, std::wstring_view name);
+
+// The set a reference value designates: `resolved` when it is set, else the set of
+// `partition` that carries the reference's UUID (readers leave references
+// unverified); null when there is none (or no reference).
+const MetadataSet* referenceTarget(const Tessel::Types::Reference* reference,
+                                   const MetadataSet* resolved,
+                                   const Tessel::Metadata::PartitionMetadata& partition);
 
 // The set a strong or weak reference property designates: the one it is resolved to,
 // else the set of the partition that carries its UUID; null when there is none.
