@@ -319,7 +319,7 @@ void ReadContext::sweep() {
         if (tree_.hasText(node) && tree_.firstChild(node) != ReadTree::none)
             problem(node, L"text \"" + excerpt(tree_.text(node)) +
                               L"\" beside the child elements of " + qualifiedName(node));
-        else if (tree_.hasText(node) && !textUsed_[node])
+        else if (tree_.hasText(node) && !textUsed_[node] && !excerpt(tree_.text(node)).empty())
             problem(node, L"text \"" + excerpt(tree_.text(node)) + L"\" in " + qualifiedName(node) +
                               L", which holds no value text");
         for (const ReadTree::Attribute* attribute = tree_.attributesBegin(node);

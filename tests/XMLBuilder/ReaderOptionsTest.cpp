@@ -151,6 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TextInAnArray",
                     "<s377m:Preface><rp210:DMSchemes>x</rp210:DMSchemes></s377m:Preface>",
                     "text \"x\" in rp210:DMSchemes"},
+        RefusalCase{"TimestampWithoutAPart",
+                    "<s377m:Preface><rp210:LastModifiedDate><types:Year>2024</types:Year>"
+                    "</rp210:LastModifiedDate></s377m:Preface>",
+                    "the part types:Second is missing or empty (in s377m:Preface, property "
+                    "rp210:LastModifiedDate)"},
         RefusalCase{"TextInASet", "<s377m:Preface> stray\n</s377m:Preface>",
                     "text \"stray\" in s377m:Preface"}),
     ReaderTest::CaseName());
@@ -177,6 +182,15 @@ TEST(ReaderRefusals, OfTheParserAndItsGuards) {
         EXPECT_GT(issue.line, 0u) << text.substr(0, 80);
         EXPECT_THAT(narrow(issue.what), HasSubstr(what));
     }
+}
+
+TEST(ReaderLayout, WhiteSpaceInAnElementWithoutValueTextIsNoContent) {
+    const auto partition = newPartition();
+    EXPECT_NO_THROW(readWith(documentStart +
+                                 "<s377m:Preface>\n  <rp210:DMSchemes>\n  </rp210:DMSchemes>\n"
+                                 "</s377m:Preface>" +
+                                 documentEnd,
+                             *partition, strict()));
 }
 
 TEST(ReaderReferences, ToAnAbsentSetAreKeptWithAWarningOrRefusedWhenRenumbering) {
