@@ -10,8 +10,9 @@
 # Usage: bench/tools/measure-start.sh [BUILD_DIR] [RUNS]
 #   BUILD_DIR  an optimised, unsanitised build of this repository (default build/release)
 #   RUNS       runs per command (default 200)
-# Environment: SAMPLES (default tests/data/samples). Writes only into a temporary
-# folder, removed at the end.
+# Environment: SAMPLES (default tests/data/samples); BEFORE, another build of this
+# repository whose `mxfxml info` runs beside as "info (BEFORE)" (an earlier commit, to
+# compare). Writes only into a temporary folder, removed at the end.
 set -euo pipefail
 
 repository=$(cd "$(dirname "$0")/../.." && pwd)
@@ -46,6 +47,10 @@ commands=(
     "ffprobe -v quiet -show_format -show_streams $sample"
     "mediainfo $sample"
 )
+if [[ -n ${BEFORE:-} ]]; then
+    names+=("info (BEFORE)")
+    commands+=("$BEFORE/tools/mxfxml info $sample")
+fi
 
 # One run of command number $1; its wall-clock time in microseconds goes to its file.
 run_once() {

@@ -18,7 +18,6 @@ using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
 using ::testing::Not;
 using testing::runProgram;
-using testing::runTool;
 
 const std::string sample = std::string(TESSEL_SAMPLES_DIR) + "/ffmpeg-op1a-mpeg2-pcm.mxf";
 

@@ -32,6 +32,7 @@ int runWithXercesMemoryFailures(const Arguments& arguments) {
 const std::vector<const Command*>& moduleCommands() {
     static const std::vector<Command> guarded = [] {
         std::vector<Command> copies;
+        copies.reserve(commands().size());
         for (const Command* command : commands()) {
             copies.push_back(*command);
             copies.back().run = runWithXercesMemoryFailures;
@@ -40,6 +41,7 @@ const std::vector<const Command*>& moduleCommands() {
     }();
     static const std::vector<const Command*> listed = [] {
         std::vector<const Command*> pointers;
+        pointers.reserve(guarded.size());
         for (const Command& command : guarded)
             pointers.push_back(&command);
         return pointers;
