@@ -11,8 +11,9 @@
 #   BUILD_DIR  an optimised, unsanitised build of this repository (default build/release)
 #   RUNS       runs per command (default 200)
 # Environment: SAMPLES (default tests/data/samples); BEFORE, another build of this
-# repository whose `mxfxml info` runs beside as "info (BEFORE)" (an earlier commit, to
-# compare). Writes only into a temporary folder, removed at the end.
+# repository whose `mxfxml info` and `to-xml` run beside, as "info (BEFORE)" and
+# "to-xml (BEFORE)" (an earlier commit, to compare). Writes only into a temporary
+# folder, removed at the end.
 set -euo pipefail
 
 repository=$(cd "$(dirname "$0")/../.." && pwd)
@@ -48,8 +49,9 @@ commands=(
     "mediainfo $sample"
 )
 if [[ -n ${BEFORE:-} ]]; then
-    names+=("info (BEFORE)")
-    commands+=("$BEFORE/tools/mxfxml info $sample")
+    names+=("info (BEFORE)" "to-xml (BEFORE)")
+    commands+=("$BEFORE/tools/mxfxml info $sample"
+        "$BEFORE/tools/mxfxml to-xml $sample -o $work/out.xml")
 fi
 
 # One run of command number $1; its wall-clock time in microseconds goes to its file.
