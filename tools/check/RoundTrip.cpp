@@ -7,6 +7,7 @@
 #include "XMLUtils/EncodingType.h"
 #include "tools/check/DocumentComparison.h"
 #include "tools/check/IdentifierMapping.h"
+#include "tools/check/SideBySide.h"
 #include "tools/check/TextPipe.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
@@ -16,6 +17,7 @@
 #include <new>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mxfxml::check {
@@ -152,10 +154,21 @@ RoundTripResult checkRoundTrip(PartitionMetadata& partition, ReferenceForm form)
     result.copySets = copy.size();
 
     // The InstanceUIDs are kept: the same text means the same document, and every set
-    // is paired with the copy's set of its own InstanceUID.
+    // is paired with the copy's set of its own InstanceUID. The partitions are compared
+    // so while the texts are.
+    Findings partitionFindings;
+    bool same = false;
+    runSideBySide(
+        [&partition, &copy, form, &partitionFindings] {
+            comparePartitions(partition, copy, IdentifierMapping(), form, partitionFindings);
+        },
+        [&partition, &copy, form, &same] { same = sameText(partition, copy, form); });
+    if (same) {
+        result.findings = std::move(partitionFindings);
+        return result;
+    }
     IdentifierMapping mapping;
-    if (!sameText(partition, copy, form))
-        compareDocumentTrees(partition, copy, form, mapping, result.findings);
+    compareDocumentTrees(partition, copy, form, mapping, result.findings);
     comparePartitions(partition, copy, mapping, form, result.findings);
     return result;
 }

@@ -1,10 +1,9 @@
 #include "tools/check/TextPipe.h"
 
+#include "tools/check/SideBySide.h"
+
 #include <algorithm>
 #include <exception>
-#include <new>
-#include <system_error>
-#include <thread>
 
 #include <sys/types.h>
 
@@ -116,36 +115,37 @@ std::size_t runThroughPipe(const std::function<void(std::ostream&)>& produce,
                            const std::function<void(TextPipe&)>& consume) {
     TextPipe pipe;
     std::exception_ptr produceError;
-    std::thread producer;
-    try {
-        producer = std::thread([&pipe, &produce, &produceError] {
-            try {
-                PipeWriteBuffer buffer(pipe);
-                std::ostream stream(&buffer);
-                produce(stream);
-                stream.flush();
-            } catch (...) {
-                produceError = std::current_exception();
-            }
-            pipe.closeWriting();
-        });
-    } catch (const std::system_error&) {
-        // The thread's stack could not be had.
-        throw std::bad_alloc();
-    }
-    const auto finish = [&pipe, &producer, &produceError] {
-        pipe.closeReading();
-        producer.join();
+    const auto rethrowProduceError = [&pipe, &produceError] {
         if (produceError && !pipe.refusedWrite())
             std::rethrow_exception(produceError);
     };
     try {
-        consume(pipe);
+        runSideBySide(
+            [&pipe, &produce, &produceError] {
+                try {
+                    PipeWriteBuffer buffer(pipe);
+                    std::ostream stream(&buffer);
+                    produce(stream);
+                    stream.flush();
+                } catch (...) {
+                    produceError = std::current_exception();
+                }
+                pipe.closeWriting();
+            },
+            [&pipe, &consume] {
+                try {
+                    consume(pipe);
+                } catch (...) {
+                    pipe.closeReading();
+                    throw;
+                }
+                pipe.closeReading();
+            });
     } catch (...) {
-        finish();
+        rethrowProduceError();
         throw;
     }
-    finish();
+    rethrowProduceError();
     return pipe.bytesWritten();
 }
 
