@@ -47,8 +47,8 @@ bool readBack(TextPipe& pipe, PartitionMetadata& copy, Findings& findings) {
     options.strict = true;
     options.keepInstanceUIDs = true;
     try {
-        Tessel::XML2Partition::readPartitionMetadataFromStream(stream.get(), L"the written document",
-                                                               copy, options);
+        Tessel::XML2Partition::readPartitionMetadataFromStream(
+            stream.get(), L"the written document", copy, options);
         return true;
     } catch (const Tessel::Exceptions::BaseException& error) {
         findings.difference("document", std::string("cannot be read back: ") + error.what());
@@ -133,8 +133,8 @@ const xercesc::DOMDocument& asDocument(const xercesc::DOMNode& node) {
 }
 
 // The element by element comparison of the two documents, for texts that differ.
-void compareDocumentTrees(PartitionMetadata& original, PartitionMetadata& copy,
-                          ReferenceForm form, IdentifierMapping& mapping, Findings& findings) {
+void compareDocumentTrees(PartitionMetadata& original, PartitionMetadata& copy, ReferenceForm form,
+                          IdentifierMapping& mapping, Findings& findings) {
     const auto originalDocument = write(original, form);
     const auto copyDocument = write(copy, form);
     compareDocuments(asDocument(*originalDocument), asDocument(*copyDocument), mapping, findings);

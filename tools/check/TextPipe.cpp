@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <exception>
-
 #include <sys/types.h>
 
 namespace mxfxml::check {
 
-TextPipe::TextPipe(std::size_t capacity) : ring_(capacity) {}
+TextPipe::TextPipe(std::size_t capacity) : ring_(capacity) {
+}
 
 bool TextPipe::write(const char* bytes, std::size_t size) {
     std::unique_lock<std::mutex> lock(mutex_);

@@ -77,6 +77,6 @@ std::FILE* openPipeForReading(TextPipe& pipe);
 // rethrows what `consume` throws. Throws std::bad_alloc when no thread can be started.
 // Returns how many bytes `produce` wrote.
 std::size_t runThroughPipe(const std::function<void(std::ostream&)>& produce,
-                    const std::function<void(TextPipe&)>& consume);
+                           const std::function<void(TextPipe&)>& consume);
 
 } // namespace mxfxml::check
