@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <istream>
 #include <iterator>
-#include <limits>
 #include <ostream>
 #include <sstream>
 

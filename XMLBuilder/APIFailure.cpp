@@ -31,12 +31,13 @@ Place completed(Place known, const Place& place) {
     return known;
 }
 
-// The reason and place of a parser's message: "FILE:LINE:COLUMN: what" or "FILE: what"
+// The reason and place of a message: "FILE:LINE:COLUMN: what", "FILE:LINE: what" or
+// "FILE: what"
 // with the place's file gives its line and column and loses its lead; "... at line 3,
 // column 14: ..." gives the line and column.
 std::pair<std::string, Place> parserPosition(const std::string& message, Place place) {
     static const std::regex atLine("at line ([0-9]+), column ([0-9]+)");
-    static const std::regex lead("^([0-9]+):([0-9]+): ");
+    static const std::regex lead("^([0-9]+)(?::([0-9]+))?: ");
     std::string reason = message;
     const std::string file = place.file + ":";
     if (!place.file.empty() && reason.compare(0, file.size(), file) == 0) {
@@ -44,7 +45,8 @@ std::pair<std::string, Place> parserPosition(const std::string& message, Place p
         std::smatch match;
         if (std::regex_search(reason, match, lead)) {
             place.line = std::stoull(match[1].str());
-            place.column = std::stoull(match[2].str());
+            if (match[2].matched)
+                place.column = std::stoull(match[2].str());
             reason.erase(0, match.length(0));
         } else if (reason.compare(0, 1, " ") == 0) {
             reason.erase(0, 1);

@@ -12,8 +12,8 @@ namespace Tessel::API {
 // Rethrows the exception being handled as Error at `place`: an Error as it is (its
 // place completed by `place`), the core library's exceptions, Xerces-C's DOM
 // exceptions and the standard library's with their message. A message that begins
-// with the place's file ("FILE:LINE:COLUMN: what", "FILE: what") gives the line and
-// column and loses that lead; "at line L, column C" inside one gives them too.
+// with the place's file ("FILE:LINE:COLUMN: what", "FILE:LINE: what", "FILE: what")
+// gives the line and column and loses that lead; "at line L, column C" inside one gives them too.
 // std::bad_alloc passes unchanged. Call only inside a catch handler.
 [[noreturn]] void rethrowAsError(const Place& place);
 

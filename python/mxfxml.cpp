@@ -43,13 +43,17 @@ std::string pathOf(const py::handle& source) {
     return py::module_::import("os").attr("fspath")(source).cast<std::string>();
 }
 
+// Bytes in memory, or a binary file object (read to its end), rather than a path.
 bool isBytes(const py::handle& source) {
     return py::isinstance<py::bytes>(source) || py::isinstance<py::bytearray>(source) ||
-           py::isinstance<py::memoryview>(source);
+           py::isinstance<py::memoryview>(source) || py::hasattr(source, "read");
 }
 
 std::string bytesOf(const py::handle& source) {
-    return py::bytes(py::module_::import("builtins").attr("bytes")(source));
+    const py::object bytes = py::hasattr(source, "read")
+                                 ? source.attr("read")()
+                                 : py::reinterpret_borrow<py::object>(source);
+    return py::bytes(py::module_::import("builtins").attr("bytes")(bytes));
 }
 
 API::DictionaryPointer dictionaryOf(const std::vector<std::string>& files) {
@@ -296,14 +300,16 @@ PYBIND11_MODULE(mxfxml, m) {
 
     m.def("read_mxf", &readMXF, py::arg("source"), py::kw_only(), py::arg("partition") = "header",
           py::arg("dictionaries") = std::vector<std::string>{},
-          "The header metadata of a partition of an MXF file (a path, or the file's bytes). "
+          "The header metadata of a partition of an MXF file (a path, the file's bytes or a "
+          "binary file object). "
           "partition: 'header', 'footer', 'best' or a byte offset, as mxfxml --partition; "
           "dictionaries: files of extra dictionary entries.");
     m.def("read_xml", &readXML, py::arg("source"), py::kw_only(), py::arg("strict") = true,
           py::arg("keep_instance_uids") = true, py::arg("on_warning") = nullptr,
           py::arg("dictionaries") = std::vector<std::string>{},
-          "A new partition holding the sets of an XML document (a path, or the document's "
-          "bytes). strict: refuse what the read cannot use (else warn); keep_instance_uids: "
+          "A new partition holding the sets of an XML document (a path, the document's bytes "
+          "or a binary file object). strict: refuse what the read cannot use (else warn); "
+          "keep_instance_uids: "
           "keep the document's InstanceUIDs (else give every set a new one); on_warning is "
           "called with each warning's text, FILE:LINE:COLUMN: what.");
 }

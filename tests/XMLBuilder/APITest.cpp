@@ -213,6 +213,31 @@ TEST(API, ReadingErrorsNameTheFileAndPosition) {
               std::string::npos);
 }
 
+TEST(API, DictionaryFilesAddEntriesOrNameTheBadLine) {
+    const Tessel::TestSupport::ScratchFolder scratch;
+    const std::string good = scratch.path("acme.txt");
+    Tessel::TestSupport::writeFile(
+        good, "namespace acme urn:example:acme\n"
+              "element rp210:AcmeRating 06.0e.2b.34.01.01.01.01.0e.7f.01.01.01.01.01.00 dynamic "
+              "UInt8\n"
+              "set acme:AcmeFramework 06.0e.2b.34.02.53.01.01.0e.7f.01.01.01.01.00.00\n"
+              "    attribute rp210:InstanceUID required\n"
+              "    attribute rp210:AcmeRating optional\n");
+    Partition partition(dictionaryWithFiles({good}));
+    Set framework = partition.create("AcmeFramework");
+    framework.set("AcmeRating", 5);
+    EXPECT_EQ(framework.get<int>("AcmeRating"), 5);
+    EXPECT_NE(errorOf([] { Partition().create("AcmeFramework"); }).reason().find("no set named"),
+              std::string::npos);
+
+    const std::string bad = scratch.path("bad.txt");
+    Tessel::TestSupport::writeFile(bad, "namespace acme urn:example:acme\nelement nonsense\n");
+    const Error error = errorOf([&] { dictionaryWithFiles({bad}); });
+    EXPECT_EQ(error.place().file, bad);
+    EXPECT_EQ(error.place().line, 2u);
+    EXPECT_EQ(error.reason().find(bad), std::string::npos);
+}
+
 TEST(API, ReaderOptions) {
     const Partition partition = readMXFFile(sample);
     const std::string xml = toXML(partition);

@@ -99,6 +99,9 @@ class ValuesAgreeWithTheDocument(unittest.TestCase):
         small = mxfxml.read_mxf(SMALL)
         self.assertEqual(small.preface["LastModifiedDate"], (0, 0, 0, 0, 0, 0, 0))
         self.assertEqual(len(partition.sets()), len(partition))
+        # A set keeps its partition alive.
+        storage = mxfxml.read_mxf(SMALL).preface["ContentStorage"]
+        self.assertEqual(storage["Packages"][0].kind, "MaterialPackage")
 
 
 class Writing(unittest.TestCase):
@@ -132,6 +135,9 @@ class Writing(unittest.TestCase):
             xml_path = pathlib.Path(folder) / "in.xml"
             xml_path.write_text(partition.to_xml())
             self.assertEqual(len(mxfxml.read_xml(xml_path)), len(partition))
+            with open(xml_path, "rb") as document, open(LARGE, "rb") as mxf:
+                self.assertEqual(len(mxfxml.read_xml(document)), len(partition))
+                self.assertEqual(len(mxfxml.read_mxf(mxf)), len(partition))
 
     def test_changes_reach_the_written_file(self):
         partition = mxfxml.read_mxf(SMALL)

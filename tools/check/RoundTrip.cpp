@@ -7,6 +7,7 @@
 #include "XMLUtils/EncodingType.h"
 #include "tools/check/DocumentComparison.h"
 #include "tools/check/IdentifierMapping.h"
+#include "tools/check/KLVComparison.h"
 #include "tools/check/SideBySide.h"
 #include "tools/check/TextPipe.h"
 
@@ -163,13 +164,15 @@ RoundTripResult checkRoundTrip(PartitionMetadata& partition, ReferenceForm form)
             comparePartitions(partition, copy, IdentifierMapping(), form, partitionFindings);
         },
         [&partition, &copy, form, &same] { same = sameText(partition, copy, form); });
+    IdentifierMapping mapping;
     if (same) {
         result.findings = std::move(partitionFindings);
-        return result;
+    } else {
+        compareDocumentTrees(partition, copy, form, mapping, result.findings);
+        comparePartitions(partition, copy, mapping, form, result.findings);
     }
-    IdentifierMapping mapping;
-    compareDocumentTrees(partition, copy, form, mapping, result.findings);
-    comparePartitions(partition, copy, mapping, form, result.findings);
+    // Last and alone: writing the header metadata bytes may add primer entries.
+    compareHeaderMetadataKLV(partition, copy, mapping, form, result.findings);
     return result;
 }
 

@@ -66,7 +66,9 @@ const Command checkCommand = {
     "InstanceUIDs kept) into a new partition while it is written, and writes that one again; "
     "no document is held whole. The two texts are compared as they are written; where they "
     "differ, the documents are compared element by element, InstanceUIDs paired one to one. "
-    "The re-read partition is compared with the original set by set and element by element. "
+    "The re-read partition is compared with the original set by set and element by element, "
+    "and the header metadata bytes each writes as another MXF reader reads them (every local "
+    "tag looked up in the primer written with it). "
     "Prints, per form, what differs beyond the losses the XML form documents (those are "
     "counted), and exits with status 1 if anything does.",
     {partitionOption()},
