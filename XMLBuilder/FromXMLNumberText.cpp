@@ -41,19 +41,12 @@ std::optional<Decimal> scanDecimal(std::wstring_view text) noexcept {
     return result;
 }
 
+// Throws Exceptions::InvalidFormat "'<text>' in <where> <fault> (<minimum> to <maximum>)".
 template <typename Bound>
-[[noreturn]] void throwNotANumber(std::wstring_view text, std::wstring_view where, Bound minimum,
-                                  Bound maximum) {
+[[noreturn]] void throwRangeFault(std::wstring_view text, std::wstring_view where,
+                                  const wchar_t* fault, Bound minimum, Bound maximum) {
     TESSEL_THROW(Exceptions::InvalidFormat, Utils::quotedValue(text)
-                                                << L" in " << where << L" is not a decimal number ("
-                                                << minimum << L" to " << maximum << L")");
-}
-
-template <typename Bound>
-[[noreturn]] void throwOutOfRange(std::wstring_view text, std::wstring_view where, Bound minimum,
-                                  Bound maximum) {
-    TESSEL_THROW(Exceptions::InvalidFormat, Utils::quotedValue(text)
-                                                << L" in " << where << L" is out of range ("
+                                                << L" in " << where << L" " << fault << L" ("
                                                 << minimum << L" to " << maximum << L")");
 }
 
@@ -71,16 +64,16 @@ std::int64_t readSignedDecimal(std::wstring_view text, std::int64_t minimum, std
                                std::wstring_view where) {
     const std::optional<Decimal> number = scanDecimal(text);
     if (!number)
-        throwNotANumber(text, where, minimum, maximum);
+        throwRangeFault(text, where, L"is not a decimal number", minimum, maximum);
     // The magnitude of the lowest int64 is one above the highest.
     constexpr auto highestMagnitude =
         static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     if (number->overflow || number->magnitude > highestMagnitude + (number->negative ? 1 : 0))
-        throwOutOfRange(text, where, minimum, maximum);
+        throwRangeFault(text, where, L"is out of range", minimum, maximum);
     const std::int64_t value = number->negative ? static_cast<std::int64_t>(0 - number->magnitude)
                                                 : static_cast<std::int64_t>(number->magnitude);
     if (value < minimum || value > maximum)
-        throwOutOfRange(text, where, minimum, maximum);
+        throwRangeFault(text, where, L"is out of range", minimum, maximum);
     return value;
 }
 
@@ -88,10 +81,10 @@ std::uint64_t readUnsignedDecimal(std::wstring_view text, std::uint64_t maximum,
                                   std::wstring_view where) {
     const std::optional<Decimal> number = scanDecimal(text);
     if (!number)
-        throwNotANumber(text, where, std::uint64_t{0}, maximum);
+        throwRangeFault(text, where, L"is not a decimal number", std::uint64_t{0}, maximum);
     if (number->overflow || number->magnitude > maximum ||
         (number->negative && number->magnitude != 0))
-        throwOutOfRange(text, where, std::uint64_t{0}, maximum);
+        throwRangeFault(text, where, L"is out of range", std::uint64_t{0}, maximum);
     return number->magnitude;
 }
 

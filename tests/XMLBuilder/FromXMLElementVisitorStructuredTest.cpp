@@ -37,6 +37,17 @@ std::string timestamp(std::initializer_list<std::pair<const char*, const char*>>
     return "<v>" + parts("types", list) + "</v>";
 }
 
+// A Timestamp of `year` and `month`, its other parts 0 but mSec4 255.
+std::string timestampOf(const char* year, const char* month) {
+    return timestamp({{"Year", year},
+                      {"Month", month},
+                      {"Day", "0"},
+                      {"Hour", "0"},
+                      {"Minute", "0"},
+                      {"Second", "0"},
+                      {"mSec4", "255"}});
+}
+
 std::unique_ptr<SimpleDataType> read(Identifier type, const std::string& element) {
     const ReaderTest::XMLSnippet snippet = ReaderTest::valueSnippet(element);
     return XMLBuilder::resolveSimpleElement(type, &snippet.firstChild());
@@ -111,24 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                        {"mSec4", "249"}}),
             [] { return std::make_unique<Types::Timestamp>(2009, 3, 7, 14, 5, 9, 996); }},
         StructuredCase{
-            "TimestampNegativeYear", Identifier::Timestamp,
-            timestamp({{"Year", "-1"},
-                       {"Month", "255"},
-                       {"Day", "0"},
-                       {"Hour", "0"},
-                       {"Minute", "0"},
-                       {"Second", "0"},
-                       {"mSec4", "255"}}),
+            "TimestampNegativeYear", Identifier::Timestamp, timestampOf("-1", "255"),
             [] { return std::make_unique<Types::Timestamp>(0xffff, 255, 0, 0, 0, 0, 1020); }},
         StructuredCase{
-            "TimestampYearInUnsignedForm", Identifier::Timestamp,
-            timestamp({{"Year", "65535"},
-                       {"Month", "255"},
-                       {"Day", "0"},
-                       {"Hour", "0"},
-                       {"Minute", "0"},
-                       {"Second", "0"},
-                       {"mSec4", "255"}}),
+            "TimestampYearInUnsignedForm", Identifier::Timestamp, timestampOf("65535", "255"),
             [] { return std::make_unique<Types::Timestamp>(0xffff, 255, 0, 0, 0, 0, 1020); }},
         StructuredCase{
             "RGBALayoutFromPositionZero", Identifier::RGBALayout,
@@ -243,22 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
                             "</types:RGBAComponent></v>",
                         L"'264' in types:Depth is out of range (0 to 255)"},
         MissingPartCase{"TimestampMonthBeyond8Bits", Identifier::Timestamp,
-                        timestamp({{"Year", "2009"},
-                                   {"Month", "259"},
-                                   {"Day", "7"},
-                                   {"Hour", "14"},
-                                   {"Minute", "5"},
-                                   {"Second", "9"},
-                                   {"mSec4", "1"}}),
+                        timestampOf("2009", "259"),
                         L"'259' in types:Month is out of range (0 to 255)"},
         MissingPartCase{"TimestampYearBeyond16Bits", Identifier::Timestamp,
-                        timestamp({{"Year", "65536"},
-                                   {"Month", "1"},
-                                   {"Day", "7"},
-                                   {"Hour", "14"},
-                                   {"Minute", "5"},
-                                   {"Second", "9"},
-                                   {"mSec4", "1"}}),
+                        timestampOf("65536", "1"),
                         L"'65536' in types:Year is out of range (-32768 to 65535)"},
         MissingPartCase{"RationalTrailingText", Identifier::Rational,
                         "<v>" + parts("types", {{"Numerator", "25 fps"}, {"Denominator", "1"}}) +

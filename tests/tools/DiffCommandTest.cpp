@@ -102,6 +102,24 @@ TEST_F(DiffCommand, GivesOneLineForAOnePropertyEdit) {
                           "(10:00:01:00)\n");
 }
 
+// Strings lose their terminators and empty lists their item size on the way through a
+// document; a file updated from one differs from its original only by the edit.
+TEST_F(DiffCommand, GivesOnlyTheEditBetweenAFileAndItsUpdatedCopy) {
+    const std::string edited = folder.path("edited.xml");
+    writeFile(edited, replaced(readFile(document), "<rp210:StartTimecode>900000<",
+                               "<rp210:StartTimecode>900025<"));
+    const std::string updated = folder.path("updated.mxf");
+    ASSERT_EQ(runTool({"update", "--keep-identification", mpegFile, edited, "-o", updated}).status,
+              0);
+    const auto forward = runTool({"diff", mpegFile, updated});
+    EXPECT_EQ(forward.status, 1) << forward.err;
+    EXPECT_THAT(linesOf(forward.out),
+                ElementsAre(HasSubstr("900000 (10:00:00:00) \u2192 900025 (10:00:01:00)")));
+    const auto backward = runTool({"diff", updated, mpegFile});
+    EXPECT_THAT(linesOf(backward.out),
+                ElementsAre(HasSubstr("900025 (10:00:01:00) \u2192 900000 (10:00:00:00)")));
+}
+
 TEST_F(DiffCommand, NamesASetRemovedWithTheSetsUnderItOnce) {
     const std::string text = readFile(document);
     const std::size_t track = text.find("<s377m:Track ");

@@ -160,8 +160,13 @@ public:
             if (found != copyElements.end())
                 copyElements.erase(found);
         }
-        for (const auto& [key, element] : copyElements)
-            record(DifferenceKind::Added, where, nullptr, element, "unexpected value");
+        for (const auto& [key, element] : copyElements) {
+            const Bytes bytes = valueBytes(*element);
+            if (options_.excuseLosses && (bytes.empty() || isEmptyCollection(*element, bytes)))
+                loss(emptyValueLoss);
+            else
+                record(DifferenceKind::Added, where, nullptr, element, "unexpected value");
+        }
     }
 
 private:
@@ -229,7 +234,8 @@ private:
         const Bytes copyBytes = valueBytes(*copy);
         if (copyBytes == originalBytes || sameRawReferences(original, originalBytes, copyBytes))
             return;
-        if (excuse && isCutAtNul(original, originalBytes, copyBytes))
+        if (excuse && (isCutAtNul(original, originalBytes, copyBytes) ||
+                       isCutAtNul(*copy, copyBytes, originalBytes)))
             loss(terminatorLoss);
         else if (excuse && isEmptyCollection(original, originalBytes) &&
                  isEmptyCollection(*copy, copyBytes))

@@ -7,16 +7,13 @@
 #include "XMLUtils/EncodingType.h"
 #include "tools/check/DocumentComparison.h"
 #include "tools/check/IdentifierMapping.h"
+#include "tools/check/KLVComparison.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
 
-#include <cstdint>
-#include <limits>
 #include <memory>
-#include <new>
 #include <sstream>
 #include <string>
-#include <string_view>
 
 namespace mxfxml::check {
 
@@ -50,27 +47,18 @@ std::string utf8Text(const PartitionMetadata& partition, ReferenceForm form) {
     return text.str();
 }
 
-// How the reader's message begins when memory ran out.
-constexpr std::string_view outOfMemory = "out of memory";
-
-// Reads `text` into `copy`; false, with the reason among the differences, when the
-// reader refuses it. Throws std::bad_alloc when memory runs out.
+// Reads `text` into `copy` as to-mxf reads a document (streaming, strict, InstanceUIDs
+// kept); false, with the reason among the differences, when the reader refuses it.
+// Throws std::bad_alloc when memory runs out.
 bool readBack(const std::string& text, PartitionMetadata& copy, Findings& findings) {
-    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
-        findings.difference("document",
-                            "too large to read back (" + std::to_string(text.size()) + " bytes)");
-        return false;
-    }
+    Tessel::XML2Partition::ReaderOptions options;
+    options.strict = true;
+    options.keepInstanceUIDs = true;
     try {
-        Tessel::XML2Partition::getPartitionMetadataFromBuffer(
-            reinterpret_cast<const std::uint8_t*>(text.data()),
-            static_cast<std::uint32_t>(text.size()), &copy);
+        Tessel::XML2Partition::readPartitionMetadataFromBuffer(
+            text.data(), text.size(), L"the written document", copy, options);
         return true;
     } catch (const Tessel::Exceptions::BaseException& error) {
-        // The reader reports running out of memory as a parse error; that is no
-        // difference of the document but the end of the check.
-        if (std::string_view(error.what()).rfind(outOfMemory, 0) == 0)
-            throw std::bad_alloc();
         findings.difference("document", std::string("cannot be read back: ") + error.what());
         return false;
     }
@@ -93,6 +81,7 @@ RoundTripResult checkRoundTrip(PartitionMetadata& partition, ReferenceForm form)
     IdentifierMapping mapping;
     compareDocuments(asDocument(*original), asDocument(*rewritten), mapping, result.findings);
     comparePartitions(partition, copy, mapping, form, result.findings);
+    compareHeaderMetadataKLV(partition, copy, mapping, form, result.findings);
     return result;
 }
 

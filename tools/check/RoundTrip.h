@@ -18,13 +18,14 @@ struct RoundTripResult {
     Findings findings;
 };
 
-// Writes `partition` (not changed) in `form` as to-xml does (the streaming writer),
-// reads that UTF-8 text back into a new partition over the same dictionary, then
-// compares the documents partition2XML builds of both (compareDocuments) and the two
-// partitions (comparePartitions). A document that cannot be read back is a
-// difference. Throws Exceptions::InvalidFormat "the partition has no Preface set" and
-// otherwise fails as partition2XMLStream and partition2XML do for a partition they
-// cannot write.
+// Writes `partition` (not changed, but for the primer entries that writing it as KLV
+// needs) in `form` as to-xml does (the streaming writer), reads that UTF-8 text back into
+// a new partition over the same dictionary, then compares the documents partition2XML
+// builds of both (compareDocuments), the two partitions (comparePartitions) and the
+// header metadata bytes they write (compareHeaderMetadataKLV). A document that cannot be
+// read back is a difference. Throws Exceptions::InvalidFormat "the partition has no
+// Preface set" and otherwise fails as partition2XMLStream and partition2XML do for a
+// partition they cannot write.
 RoundTripResult checkRoundTrip(Tessel::Metadata::PartitionMetadata& partition, ReferenceForm form);
 
 } // namespace mxfxml::check

@@ -64,8 +64,10 @@ const Command checkCommand = {
     "Reads the chosen partition of an MXF file, writes its header metadata as XML in the "
     "nested and in the flat reference form, reads each document back into a new partition "
     "and writes that one again. The two documents are compared element by element, "
-    "InstanceUIDs paired one to one, and the re-read partition with the original set by set "
-    "and element by element. Prints, per form, what differs beyond the losses the XML form "
+    "InstanceUIDs paired one to one, the re-read partition with the original set by set "
+    "and element by element, and the header metadata bytes each writes as another MXF reader "
+    "reads them (every local tag looked up in the primer written with it). Prints, per form, what "
+    "differs beyond the losses the XML form "
     "documents (those are counted), and exits with status 1 if anything does.",
     {partitionOption()},
     {{"INPUT", "the MXF file, - for standard input"}},

@@ -189,15 +189,18 @@ int compareInputs(const Arguments& arguments) {
         throw UsageError("A and B cannot both be standard input");
     const DiffSide first = readSide(firstPath, arguments);
     const DiffSide second = readSide(secondPath, arguments);
-    // The comparison excuses what a document is documented to lose only on its second
-    // side: an MXF side goes first when the other is a document.
+    // Missing parts are excused on the second side only: an MXF side goes first when the
+    // other is a document.
     const bool swapped = first.kind == InputKind::XML && second.kind == InputKind::MXF;
     const auto& original = swapped ? *second.metadata : *first.metadata;
     const auto& copy = swapped ? *first.metadata : *second.metadata;
 
     const check::StructuralPairing pairing(original, copy);
     check::ComparisonOptions options;
-    options.excuseLosses = first.kind == InputKind::XML || second.kind == InputKind::XML;
+    // What the XML form is documented to lose (text after a string's terminator, the item
+    // size of an empty list, a key's version byte) means nothing to a reader of either
+    // file, and a file updated from a document has lost it too: not a difference.
+    options.excuseLosses = true;
     options.nameOf = [&pairing](const check::MetadataSet& set) { return pairing.pathOf(set); };
     options.targetNameOf = [&pairing](const check::MetadataSet& set) {
         return pairing.segmentOf(set);
