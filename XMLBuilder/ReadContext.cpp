@@ -11,6 +11,7 @@
 #include "XMLBuilder/XMLBuilderUtils.h"
 #include "XMLUtils/UnicodeString.h"
 
+#include <string_view>
 #include <unordered_set>
 
 namespace Tessel::XMLBuilder {
@@ -49,6 +50,13 @@ std::wstring excerpt(std::u16string_view text) {
     if (trimmed.size() <= shown)
         return XMLUtils::utf16ToUtf32(trimmed);
     return XMLUtils::utf16ToUtf32(trimmed.substr(0, shown)) + L"...";
+}
+
+// "a NAME", or "an NAME" before a vowel.
+std::wstring withArticle(const std::wstring& name) {
+    const bool vowel =
+        !name.empty() && std::wstring_view(L"AEIOU").find(name[0]) != std::wstring_view::npos;
+    return (vowel ? L"an " : L"a ") + name;
 }
 
 } // namespace
@@ -247,9 +255,9 @@ bool ReadContext::checkKind(NodeId node, const MetaMetadata::MetaMetadataSet& se
         setNamed(property.property(MetaMetadata::PropertyNames::ReferencedSet));
     if (kind == nullptr || isKindOf(set, *kind))
         return true;
-    problem(node, L"a reference to a " + set.property(XMLTagName) + L" set where " +
-                      property.property(XMLTagName) + L" refers to a " +
-                      kind->property(XMLTagName));
+    problem(node, L"a reference to " + withArticle(set.property(XMLTagName)) + L" set where " +
+                      property.property(XMLTagName) + L" refers to " +
+                      withArticle(kind->property(XMLTagName)));
     return false;
 }
 

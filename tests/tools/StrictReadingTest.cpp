@@ -161,6 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
         Edit{"UnknownNamespace", "<rp210:TrackNumber>0</rp210:TrackNumber>",
              R"(<x:TrackNumber xmlns:x="urn:example:unknown">0</x:TrackNumber>)", "s377m:Track",
              "x:TrackNumber"},
+        Edit{
+            "SetOfTheWrongKindNestedInAnArray", "<rp210:Tracks>",
+            R"(<rp210:Tracks><s377m:Identification rp210:InstanceUID="01.02.03.04.05.06.07.08.09.0a.0b.0c.0d.0e.0f.10"/>)",
+            "s377m:MaterialPackage", "an Identification set where Tracks refers to a GenericTrack"},
         Edit{"TextInAnEmptyArray", "<rp210:DMSchemes/>", "<rp210:DMSchemes>x</rp210:DMSchemes>",
              "s377m:Preface", "rp210:DMSchemes"},
         Edit{"ValueTooLongForALocalSetItem", "<rp210:CompanyName>FFmpeg</rp210:CompanyName>",
