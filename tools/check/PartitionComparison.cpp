@@ -13,7 +13,7 @@
 #include "Tessel/Utils.h"
 #include "tools/check/ByteText.h"
 #include "tools/metadata/ElementText.h"
-#include "tools/metadata/SetProperties.h"
+#include "tools/metadata/PropertyText.h"
 
 #include <algorithm>
 #include <map>

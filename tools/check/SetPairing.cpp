@@ -7,7 +7,7 @@
 #include "Tessel/Types/Identifiers.h"
 #include "Tessel/Types/Reference.h"
 #include "Tessel/Utils.h"
-#include "tools/metadata/SetProperties.h"
+#include "tools/metadata/PropertyText.h"
 
 #include <algorithm>
 #include <map>
