@@ -114,7 +114,7 @@ const MetadataSet* InstanceUIDPairing::pairOf(const MetadataSet& first) const {
     if (!first.hasInstanceUID())
         return nullptr;
     const auto paired = mapping_.copyOf(first.instanceUID().toString());
-    return paired ? second_.findByInstanceUID(Tessel::Types::UUID(*paired)) : nullptr;
+    return second_.findByInstanceUID(paired ? Tessel::Types::UUID(*paired) : first.instanceUID());
 }
 
 StructuralPairing::StructuralPairing(const PartitionMetadata& first,
