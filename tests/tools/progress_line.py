@@ -47,7 +47,7 @@ def terminal_text(master):
 
 runs = {
     "single": ["info", "-"],
-    "several": ["info", "-", sample],
+    "several": ["info", sample, "-"],  # the sample done at once, standard input late
     "quiet": ["info", "-q", "-"],
 }
 started = {name: start(arguments) for name, arguments in runs.items()}
