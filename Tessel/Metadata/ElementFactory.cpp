@@ -1,15 +1,14 @@
 #include "Tessel/Metadata/ElementFactory.h"
 
-#include "Tessel/MetaMetadata/AbstractMetaAttribute.h"
-#include "Tessel/MetaMetadata/MetaAttribute.h"
 #include "Tessel/MetaMetadata/MetaCollectionElement.h"
 #include "Tessel/MetaMetadata/MetaElement.h"
-#include "Tessel/MetaMetadata/MisplacedAttribute.h"
-#include "Tessel/MetaMetadata/UnknownAttribute.h"
 #include "Tessel/Metadata/ArrayElement.h"
 #include "Tessel/Metadata/ArrayReferenceElement.h"
 #include "Tessel/Metadata/BatchElement.h"
 #include "Tessel/Metadata/BatchReferenceElement.h"
+#include "Tessel/Metadata/ElementAttributes.h"
+#include "Tessel/Metadata/MetadataSet.h"
+#include "Tessel/Metadata/PartitionMetadata.h"
 #include "Tessel/Metadata/ReferenceElement.h"
 #include "Tessel/Metadata/SimpleElement.h"
 
@@ -25,19 +24,12 @@ bool isReference(Types::Identifiers::Identifier type) {
 
 std::unique_ptr<Element> ElementFactory::make(MetadataSet& set,
                                               Element::MetaAttributePointer attribute) {
-    const MetaMetadata::AbstractMetaAttribute& abstract = *attribute;
-    const MetaMetadata::MetaElement* metaElement = nullptr;
-    std::uint16_t unknownLocalTag = 0;
-    if (const auto* regular = dynamic_cast<const MetaMetadata::MetaAttribute*>(&abstract))
-        metaElement = regular->metaElement();
-    else if (const auto* misplaced =
-                 dynamic_cast<const MetaMetadata::MisplacedAttribute*>(&abstract))
-        metaElement = misplaced->metaElement();
-    else
-        unknownLocalTag =
-            dynamic_cast<const MetaMetadata::UnknownAttribute&>(abstract).localTag().value();
+    return make(set, set.partition().elementAttributes().entryFor(std::move(attribute)));
+}
 
-    ElementDescription description(set, std::move(attribute), metaElement, unknownLocalTag);
+std::unique_ptr<Element> ElementFactory::make(MetadataSet& set, const ElementAttribute& attribute) {
+    const MetaMetadata::MetaElement* metaElement = attribute.metaElement;
+    ElementDescription description(set, attribute);
     if (!metaElement)
         return std::make_unique<SimpleElement>(std::move(description));
     const auto type = metaElement->dataType();

@@ -12,6 +12,7 @@
 #include "Tessel/Metadata/BEROctetCount.h"
 #include "Tessel/Metadata/CollectionElement.h"
 #include "Tessel/Metadata/DarkParsedGroup.h"
+#include "Tessel/Metadata/ElementAttributes.h"
 #include "Tessel/Metadata/ElementFactory.h"
 #include "Tessel/Metadata/EmptyLabel.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
@@ -316,10 +317,11 @@ void MetadataSet::accept(Visitors::NonConstMetadataSetVisitor& visitor) {
 }
 
 void MetadataSet::createDescribedElements() {
-    elements_.reserve(metaMetadataSet_->attributeCount());
-    writeOrder_.reserve(metaMetadataSet_->attributeCount());
-    for (auto it = metaMetadataSet_->attributeBegin(); it != metaMetadataSet_->attributeEnd(); ++it)
-        adopt(ElementFactory::make(*this, Element::MetaAttributePointer(*it)), true);
+    const auto& attributes = partition_->elementAttributes().entriesOf(metaMetadataSet_);
+    elements_.reserve(attributes.size());
+    writeOrder_.reserve(attributes.size());
+    for (const ElementAttribute* attribute : attributes)
+        adopt(ElementFactory::make(*this, *attribute), true);
 }
 
 Element* MetadataSet::adopt(std::unique_ptr<Element> element, bool described) {

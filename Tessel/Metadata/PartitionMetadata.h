@@ -21,6 +21,7 @@
 
 #include "Tessel/KLV/Key.h"
 #include "Tessel/Metadata/DarkMetadataSet.h"
+#include "Tessel/Metadata/ElementAttributes.h"
 #include "Tessel/Metadata/InstanceUIDIndex.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/OwnedPointerIterator.h"
@@ -115,11 +116,14 @@ public:
 
 private:
     friend class MetadataSet;
+    friend class ElementFactory;
 
     MetadataSet* adopt(std::unique_ptr<MetadataSet> set);
     InstanceUIDIndex& instanceUIDIndex() noexcept { return index_; }
+    ElementAttributes& elementAttributes() noexcept { return attributes_; }
 
     PartitionDictionary dictionary_;
+    ElementAttributes attributes_; // before the sets, whose elements point into it
     std::vector<std::unique_ptr<MetadataSet>> sets_;
     std::vector<std::unique_ptr<DarkMetadataSet>> darkSets_;
     InstanceUIDIndex index_;
