@@ -142,6 +142,7 @@ Element* MetadataSet::createInvalidElement(Element::MetaAttributePointer attribu
     // element of the set's own entry take that element's place, since a reader that
     // decodes them by its type reads past them when they are short.
     if (const Element* slot = describedSlotOf(*element)) {
+        spellOutWriteOrder();
         const auto first = writeOrder_.begin() + static_cast<std::ptrdiff_t>(fileItems_);
         const auto found = std::find(first, writeOrder_.end() - 1, slot);
         if (found != writeOrder_.end() - 1)
@@ -198,7 +199,7 @@ Element* MetadataSet::addParsedItem(std::uint16_t localTag, const std::uint8_t* 
                 std::rotate(elements_.begin() + static_cast<std::ptrdiff_t>(parsedItems_), found,
                             found + 1);
                 Element* element = elements_[parsedItems_++].get();
-                moveIntoFileOrder(*element);
+                moveIntoFileOrder(*element, true);
                 return element;
             }
         } else if (metaElement) {
@@ -221,11 +222,18 @@ Element* MetadataSet::addParsedItem(std::uint16_t localTag, const std::uint8_t* 
 
 Element* MetadataSet::adoptParsed(std::unique_ptr<Element> element) {
     Element* adopted = adopt(std::move(element), false);
-    moveIntoFileOrder(*adopted);
+    moveIntoFileOrder(*adopted, false);
     return adopted;
 }
 
-void MetadataSet::moveIntoFileOrder(const Element& element) {
+void MetadataSet::moveIntoFileOrder(const Element& element, bool described) {
+    // A described element already stands at its file position in elements_; while the
+    // write order is that of the lists, it does there too.
+    if (writeOrder_.empty() && described) {
+        ++fileItems_;
+        return;
+    }
+    spellOutWriteOrder();
     // Elements not read from the file stay behind those that were; the search only
     // covers them.
     const auto first = writeOrder_.begin() + static_cast<std::ptrdiff_t>(fileItems_);
@@ -298,12 +306,20 @@ void MetadataSet::serializeWith(DataIO::DataSink& sink, bool withKeyAndLength,
         key_.write(buffer);
         KLV::writeBERLength(buffer, value, berOctetCountFor(berOctetCount_, value));
     }
-    for (const Element* element : writeOrder_) {
-        if (element->isNull())
-            continue;
-        DataIO::writeBigEndian(buffer, tagOf(*element).value());
-        DataIO::writeBigEndian(buffer, static_cast<std::uint16_t>(element->valueSize()));
-        element->writeValue(buffer);
+    const auto write = [&](const Element& element) {
+        if (element.isNull())
+            return;
+        DataIO::writeBigEndian(buffer, tagOf(element).value());
+        DataIO::writeBigEndian(buffer, static_cast<std::uint16_t>(element.valueSize()));
+        element.writeValue(buffer);
+    };
+    if (writeOrder_.empty()) {
+        for (const auto* list : {&elements_, &invalid_})
+            for (const auto& element : *list)
+                write(*element);
+    } else {
+        for (const Element* element : writeOrder_)
+            write(*element);
     }
     sink.write(buffer.rawBuffer(), buffer.serializedSize());
 }
@@ -319,7 +335,6 @@ void MetadataSet::accept(Visitors::NonConstMetadataSetVisitor& visitor) {
 void MetadataSet::createDescribedElements() {
     const auto& attributes = partition_->elementAttributes().entriesOf(metaMetadataSet_);
     elements_.reserve(attributes.size());
-    writeOrder_.reserve(attributes.size());
     for (const ElementAttribute* attribute : attributes)
         adopt(ElementFactory::make(*this, *attribute), true);
 }
@@ -328,12 +343,22 @@ Element* MetadataSet::adopt(std::unique_ptr<Element> element, bool described) {
     auto& list = described ? elements_ : invalid_;
     list.push_back(std::move(element));
     Element* adopted = list.back().get();
-    writeOrder_.push_back(adopted);
+    if (!writeOrder_.empty())
+        writeOrder_.push_back(adopted);
     if (!instanceUIDElement_ && isInstanceUIDElement(*adopted)) {
         instanceUIDElement_ = adopted;
         updateInstanceUIDIndex();
     }
     return adopted;
+}
+
+void MetadataSet::spellOutWriteOrder() {
+    if (!writeOrder_.empty())
+        return;
+    writeOrder_.reserve(elements_.size() + invalid_.size() + 1);
+    for (const auto* list : {&elements_, &invalid_})
+        for (const auto& element : *list)
+            writeOrder_.push_back(element.get());
 }
 
 bool MetadataSet::isInstanceUIDElement(const Element& element) const {

@@ -172,7 +172,11 @@ private:
     Element* adopt(std::unique_ptr<Element> element, bool described);
     // Adopts an invalid element read from a file, behind the items read before it.
     Element* adoptParsed(std::unique_ptr<Element> element);
-    void moveIntoFileOrder(const Element& element);
+    // Moves `element` (just filled from a file, or just adopted when not `described`)
+    // behind the items read before it in the write order.
+    void moveIntoFileOrder(const Element& element, bool described);
+    // Lists the write order in writeOrder_ when it is still that of the lists.
+    void spellOutWriteOrder();
     bool isInstanceUIDElement(const Element& element) const;
     // For an unknown element whose label (through the primer) is that of an attribute of
     // the set's entry: the described element of that attribute; null otherwise.
@@ -194,7 +198,9 @@ private:
     std::size_t parsedItems_ = 0; // described elements already filled from a file
     // Every element in the order serialize writes them: the items read from a file in
     // file order (the first fileItems_), then the described elements not read from a
-    // file, then the invalid elements made by createInvalidElement.
+    // file, then the invalid elements made by createInvalidElement. Empty while that
+    // order is elements_ then invalid_ (in most sets, for good), so that it costs
+    // nothing then.
     std::vector<const Element*> writeOrder_;
     std::size_t fileItems_ = 0;
     const Element* instanceUIDElement_ = nullptr;
