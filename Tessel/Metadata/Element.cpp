@@ -15,6 +15,8 @@
 
 namespace Tessel::Metadata {
 
+static_assert(alignof(Element) <= PartitionArena::alignment);
+
 Element::Element(ElementDescription description)
     : set_(description.set_), attribute_(description.attribute_) {
 }

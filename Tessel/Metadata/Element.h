@@ -5,7 +5,7 @@
 // makes them (MetadataSet::createInvalidElement, PartitionMetadata::createMetadataSet,
 // MetadataSet::addParsedItem) and destroys them with itself.
 
-#include "Tessel/Platform.h"
+#include "Tessel/Metadata/PartitionArena.h"
 #include "Tessel/Templates.h"
 #include "Tessel/Types/Identifiers.h"
 #include "Tessel/Types/LocalTag.h"
@@ -54,7 +54,7 @@ class ElementDescription {
     const ElementAttribute* attribute_; // kept by the partition (ElementAttributes)
 };
 
-class Element : public Platform::MallocAllocated {
+class Element : public PartitionArena::Allocated {
 public:
     using MetaAttributePointer =
         Templates::SharedPtr<const MetaMetadata::AbstractMetaAttribute, Templates::LockedCounter>;

@@ -22,6 +22,12 @@ bool isReference(Types::Identifiers::Identifier type) {
 
 } // namespace
 
+template <typename Kind>
+std::unique_ptr<Element> ElementFactory::inArena(ElementDescription description) {
+    PartitionArena& arena = description.set_->partition().arena();
+    return std::unique_ptr<Element>(new (arena) Kind(std::move(description)));
+}
+
 std::unique_ptr<Element> ElementFactory::make(MetadataSet& set,
                                               Element::MetaAttributePointer attribute) {
     return make(set, set.partition().elementAttributes().entryFor(std::move(attribute)));
@@ -31,24 +37,24 @@ std::unique_ptr<Element> ElementFactory::make(MetadataSet& set, const ElementAtt
     const MetaMetadata::MetaElement* metaElement = attribute.metaElement;
     ElementDescription description(set, attribute);
     if (!metaElement)
-        return std::make_unique<SimpleElement>(std::move(description));
+        return inArena<SimpleElement>(std::move(description));
     const auto type = metaElement->dataType();
     if (isReference(type))
-        return std::make_unique<ReferenceElement>(std::move(description));
+        return inArena<ReferenceElement>(std::move(description));
     if (type == Types::Identifiers::Array || type == Types::Identifiers::Batch) {
         const auto* collection =
             dynamic_cast<const MetaMetadata::MetaCollectionElement*>(metaElement);
         const bool ofReferences = collection && isReference(collection->dataSubType());
         if (type == Types::Identifiers::Array) {
             if (ofReferences)
-                return std::make_unique<ArrayReferenceElement>(std::move(description));
-            return std::make_unique<ArrayElement>(std::move(description));
+                return inArena<ArrayReferenceElement>(std::move(description));
+            return inArena<ArrayElement>(std::move(description));
         }
         if (ofReferences)
-            return std::make_unique<BatchReferenceElement>(std::move(description));
-        return std::make_unique<BatchElement>(std::move(description));
+            return inArena<BatchReferenceElement>(std::move(description));
+        return inArena<BatchElement>(std::move(description));
     }
-    return std::make_unique<SimpleElement>(std::move(description));
+    return inArena<SimpleElement>(std::move(description));
 }
 
 } // namespace Tessel::Metadata

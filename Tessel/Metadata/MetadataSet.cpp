@@ -105,6 +105,8 @@ void reportDamage(std::wstring* damage, const std::wstring& fault) {
 
 } // namespace
 
+static_assert(alignof(MetadataSet) <= PartitionArena::alignment);
+
 MetadataSet::MetadataSet(PartitionMetadata& partition, const KLV::Key& key,
                          MetaMetadataSetPointer metaMetadataSet, std::size_t creationIndex,
                          std::uint8_t berOctetCount)

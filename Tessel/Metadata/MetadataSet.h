@@ -12,7 +12,7 @@
 #include "Tessel/KLV/Key.h"
 #include "Tessel/Metadata/Element.h"
 #include "Tessel/Metadata/OwnedPointerIterator.h"
-#include "Tessel/Platform.h"
+#include "Tessel/Metadata/PartitionArena.h"
 #include "Tessel/Templates.h"
 #include "Tessel/Types/ReferenceTarget.h"
 #include "Tessel/Types/UUID.h"
@@ -43,7 +43,7 @@ class MetadataSetVisitor;
 class NonConstMetadataSetVisitor;
 } // namespace Visitors
 
-class MetadataSet : public Types::ReferenceTarget, public Platform::MallocAllocated {
+class MetadataSet : public Types::ReferenceTarget, public PartitionArena::Allocated {
 public:
     using ElementIterator = OwnedPointerIterator<Element>;
     using MetaMetadataSetPointer =
