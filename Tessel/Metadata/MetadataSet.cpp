@@ -116,12 +116,12 @@ MetadataSet::MetadataSet(PartitionMetadata& partition, const KLV::Key& key,
 }
 
 MetadataSet::~MetadataSet() {
-    if (indexedInstanceUID_)
-        partition_->instanceUIDIndex().erase(*indexedInstanceUID_, *this);
+    if (hasIndexedInstanceUID_)
+        partition_->instanceUIDIndex().erase(Types::UUID(indexedInstanceUID_), *this);
 }
 
 Types::UUID MetadataSet::instanceUID() const {
-    return indexedInstanceUID_.value_or(Types::UUID());
+    return hasIndexedInstanceUID_ ? Types::UUID(indexedInstanceUID_) : Types::UUID();
 }
 
 Types::UUID MetadataSet::referenceTargetInstanceUID() const {
@@ -129,7 +129,7 @@ Types::UUID MetadataSet::referenceTargetInstanceUID() const {
 }
 
 Element* MetadataSet::findElement(const Types::UniversalLabel& label) const {
-    for (const auto* list : {&elements_, &invalid_})
+    for (const auto* list : {&elements_, &invalid()})
         for (const auto& element : *list)
             if (equalIgnoringVersion(element->universalLabel().bytes(), label.bytes()))
                 return element.get();
@@ -145,10 +145,11 @@ Element* MetadataSet::createInvalidElement(Element::MetaAttributePointer attribu
     // decodes them by its type reads past them when they are short.
     if (const Element* slot = describedSlotOf(*element)) {
         spellOutWriteOrder();
-        const auto first = writeOrder_.begin() + static_cast<std::ptrdiff_t>(fileItems_);
-        const auto found = std::find(first, writeOrder_.end() - 1, slot);
-        if (found != writeOrder_.end() - 1)
-            std::rotate(found + 1, writeOrder_.end() - 1, writeOrder_.end());
+        auto& order = irregular_->writeOrder;
+        const auto first = order.begin() + static_cast<std::ptrdiff_t>(irregular_->fileItems);
+        const auto found = std::find(first, order.end() - 1, slot);
+        if (found != order.end() - 1)
+            std::rotate(found + 1, order.end() - 1, order.end());
     }
     return element;
 }
@@ -231,18 +232,18 @@ Element* MetadataSet::adoptParsed(std::unique_ptr<Element> element) {
 void MetadataSet::moveIntoFileOrder(const Element& element, bool described) {
     // A described element already stands at its file position in elements_; while the
     // write order is that of the lists, it does there too.
-    if (writeOrder_.empty() && described) {
-        ++fileItems_;
+    const bool listed = irregular_ && !irregular_->writeOrder.empty();
+    if (!listed && described)
         return;
-    }
     spellOutWriteOrder();
+    auto& order = irregular_->writeOrder;
     // Elements not read from the file stay behind those that were; the search only
     // covers them.
-    const auto first = writeOrder_.begin() + static_cast<std::ptrdiff_t>(fileItems_);
-    const auto found = std::find(first, writeOrder_.end(), &element);
-    TESSEL_ASSERT(found != writeOrder_.end());
+    const auto first = order.begin() + static_cast<std::ptrdiff_t>(irregular_->fileItems);
+    const auto found = std::find(first, order.end(), &element);
+    TESSEL_ASSERT(found != order.end());
     std::rotate(first, found, found + 1);
-    ++fileItems_;
+    ++irregular_->fileItems;
 }
 
 std::uint8_t MetadataSet::berLength() const {
@@ -258,7 +259,7 @@ void MetadataSet::setBEROctetCount(std::uint8_t octetCount) {
 
 std::size_t MetadataSet::valueSize() const {
     std::size_t total = 0;
-    for (const auto* list : {&elements_, &invalid_})
+    for (const auto* list : {&elements_, &invalid()})
         for (const auto& element : *list) {
             if (element->isNull())
                 continue;
@@ -315,13 +316,13 @@ void MetadataSet::serializeWith(DataIO::DataSink& sink, bool withKeyAndLength,
         DataIO::writeBigEndian(buffer, static_cast<std::uint16_t>(element.valueSize()));
         element.writeValue(buffer);
     };
-    if (writeOrder_.empty()) {
-        for (const auto* list : {&elements_, &invalid_})
+    if (irregular_ && !irregular_->writeOrder.empty()) {
+        for (const Element* element : irregular_->writeOrder)
+            write(*element);
+    } else {
+        for (const auto* list : {&elements_, &invalid()})
             for (const auto& element : *list)
                 write(*element);
-    } else {
-        for (const Element* element : writeOrder_)
-            write(*element);
     }
     sink.write(buffer.rawBuffer(), buffer.serializedSize());
 }
@@ -342,11 +343,13 @@ void MetadataSet::createDescribedElements() {
 }
 
 Element* MetadataSet::adopt(std::unique_ptr<Element> element, bool described) {
-    auto& list = described ? elements_ : invalid_;
+    if (!described && !irregular_)
+        irregular_ = std::make_unique<Irregular>();
+    auto& list = described ? elements_ : irregular_->invalid;
     list.push_back(std::move(element));
     Element* adopted = list.back().get();
-    if (!writeOrder_.empty())
-        writeOrder_.push_back(adopted);
+    if (irregular_ && !irregular_->writeOrder.empty())
+        irregular_->writeOrder.push_back(adopted);
     if (!instanceUIDElement_ && isInstanceUIDElement(*adopted)) {
         instanceUIDElement_ = adopted;
         updateInstanceUIDIndex();
@@ -355,12 +358,22 @@ Element* MetadataSet::adopt(std::unique_ptr<Element> element, bool described) {
 }
 
 void MetadataSet::spellOutWriteOrder() {
-    if (!writeOrder_.empty())
+    if (!irregular_)
+        irregular_ = std::make_unique<Irregular>();
+    auto& order = irregular_->writeOrder;
+    if (!order.empty())
         return;
-    writeOrder_.reserve(elements_.size() + invalid_.size() + 1);
-    for (const auto* list : {&elements_, &invalid_})
+    order.reserve(elements_.size() + irregular_->invalid.size() + 1);
+    for (const auto* list : {&elements_, &irregular_->invalid})
         for (const auto& element : *list)
-            writeOrder_.push_back(element.get());
+            order.push_back(element.get());
+    // Until now the described elements read from the file stood first in the lists.
+    irregular_->fileItems = parsedItems_;
+}
+
+const std::vector<std::unique_ptr<Element>>& MetadataSet::invalid() const noexcept {
+    static const std::vector<std::unique_ptr<Element>> none;
+    return irregular_ ? irregular_->invalid : none;
 }
 
 bool MetadataSet::isInstanceUIDElement(const Element& element) const {
@@ -374,15 +387,17 @@ void MetadataSet::elementValueChanged(const Element& element) {
 }
 
 void MetadataSet::updateInstanceUIDIndex() {
-    std::optional<Types::UUID> current = instanceUIDOf(*instanceUIDElement_);
-    if (current == indexedInstanceUID_)
+    const std::optional<Types::UUID> current = instanceUIDOf(*instanceUIDElement_);
+    if (current.has_value() == hasIndexedInstanceUID_ &&
+        (!current || current->bytes() == indexedInstanceUID_))
         return;
     auto& index = partition_->instanceUIDIndex();
     if (current)
         index.insert(*current, *this);
-    if (indexedInstanceUID_)
-        index.erase(*indexedInstanceUID_, *this);
-    indexedInstanceUID_ = std::move(current);
+    if (hasIndexedInstanceUID_)
+        index.erase(Types::UUID(indexedInstanceUID_), *this);
+    hasIndexedInstanceUID_ = current.has_value();
+    indexedInstanceUID_ = current ? current->bytes() : Types::UUID::Bytes{};
 }
 
 } // namespace Tessel::Metadata
