@@ -469,6 +469,17 @@ TESSEL_API void updateMXFFile(Partition& partition, const std::string& input,
 // heads are flushed to the disk; a failure while writing may leave part of them.
 TESSEL_API void updateMXFFileInPlace(Partition& partition, const std::string& path);
 
+// ---- Timecode --------------------------------------------------------------------------
+
+// `frames` counted from 00:00:00:00 at `roundedBase` frames per second (a
+// TimecodeComponent's StartTimecode and RoundedTimecodeBase), as "HH:MM:SS:FF" (hours
+// not wrapped at 24; a negative count gets a leading "-"). With `dropFrame` the
+// separator before the frames is ";", and when `roundedBase` is a multiple of 30 the
+// count skips frame numbers 0 and 1 (0 to 3 at 60 frames) of every minute but each
+// tenth, so that 30000/1001 and 60000/1001 material keeps step with the clock. A base of
+// 0 has no timecode form: the result is empty. Throws nothing but std::bad_alloc.
+TESSEL_API std::string timecodeText(std::int64_t frames, std::uint32_t roundedBase, bool dropFrame);
+
 // ---- Value conversions -----------------------------------------------------------------
 
 namespace Conversion {

@@ -2,6 +2,7 @@
 // each through the converter's and the core library's own entry points.
 
 #include "Tessel/DataIO/Memory/MemoryDataSink.h"
+#include "Tessel/DataIO/SinkStreamBuffer.h"
 #include "Tessel/MXF/HeaderMetadataUpdate.h"
 #include "Tessel/MXF/HeaderMetadataWriter.h"
 #include "Tessel/MXF/HeaderOnlyFileWriter.h"
@@ -68,16 +69,6 @@ XMLUtils::EncodingType encodingOf(Encoding encoding) {
                                        : XMLUtils::EncodingType::UTF8;
 }
 
-// Ends the document's last line, in the document's encoding, as the tool does.
-void writeLineEnd(std::ostream& stream, Encoding encoding) {
-    if (encoding == Encoding::UTF16) {
-        constexpr char16_t lineEnd = u'\n';
-        stream.write(reinterpret_cast<const char*>(&lineEnd), sizeof lineEnd);
-    } else {
-        stream.put('\n');
-    }
-}
-
 void writeDocument(const Partition& partition, std::ostream& stream,
                    const XMLWriteOptions& options) {
     const Metadata::PartitionMetadata& metadata = partition.model();
@@ -92,7 +83,7 @@ void writeDocument(const Partition& partition, std::ostream& stream,
                                          options.structuralOnly, encodingOf(options.encoding),
                                          options.indent, stream))
         throw Error("the header metadata has no Preface set", {});
-    writeLineEnd(stream, options.encoding);
+    XMLUtils::writeLineEnd(stream, encodingOf(options.encoding));
 }
 
 XML2Partition::ReaderOptions readerOptions(const XMLReadOptions& options) {
@@ -193,9 +184,20 @@ void writeXML(const Partition& partition, std::ostream& stream, const XMLWriteOp
 
 void writeXMLFile(const Partition& partition, const std::string& path,
                   const XMLWriteOptions& options) {
-    const std::string text = toXML(partition, options);
+    // Written to the file as the partition is walked, not built in memory first.
     writeReplacing(path, [&](DataIO::DataSink& sink) {
-        sink.write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        DataIO::SinkStreamBuffer buffer(sink);
+        std::ostream stream(&buffer);
+        try {
+            writeDocument(partition, stream, options);
+            stream.flush();
+        } catch (...) {
+            if (buffer.failure().empty())
+                throw;
+        }
+        // A failed write surfaces as a failed stream; its own reason says more.
+        if (!buffer.failure().empty())
+            throw Error("cannot write: " + buffer.failure(), {});
     });
 }
 

@@ -6,6 +6,7 @@
 #include "Tessel/Metadata/BatchElement.h"
 #include "Tessel/Metadata/BatchReferenceElement.h"
 #include "Tessel/Metadata/MetadataSet.h"
+#include "Tessel/Metadata/PartitionMetadata.h"
 #include "Tessel/Metadata/ReferenceElement.h"
 #include "Tessel/Metadata/SimpleElement.h"
 #include "Tessel/Metadata/Visitors/ElementVisitor.h"
@@ -170,7 +171,12 @@ Value simpleValue(const Types::SimpleDataType& value) {
     return reader.take();
 }
 
-Value referenceValue(const Types::Reference& reference, const Metadata::MetadataSet* target) {
+// The set `reference` leads to: the one it is resolved to, else the set of `element`'s
+// partition with its InstanceUID (readers may leave references unverified).
+Value referenceValue(const Types::Reference& reference, const Metadata::MetadataSet* target,
+                     const Metadata::Element& element) {
+    if (!target)
+        target = element.metadataSet().partition().findByInstanceUID(reference.target());
     return SetReference{UUID{bytesOf(reference.target())}, target};
 }
 
@@ -188,7 +194,7 @@ public:
         result_ = simpleValue(*element.collection());
     }
     void visit(const Metadata::ReferenceElement& element) override {
-        result_ = referenceValue(*element.value(), element.target());
+        result_ = referenceValue(*element.value(), element.target(), element);
     }
     void visit(const Metadata::ArrayReferenceElement& element) override { references(element); }
     void visit(const Metadata::BatchReferenceElement& element) override { references(element); }
@@ -198,7 +204,7 @@ private:
         Value::Array items;
         items.reserve(element.size());
         for (std::size_t i = 0; i < element.size(); ++i)
-            items.push_back(referenceValue(*element.at(i), element.targetAt(i)));
+            items.push_back(referenceValue(*element.at(i), element.targetAt(i), element));
         result_ = std::move(items);
     }
 

@@ -80,6 +80,11 @@ void ValueNode::use(ReadTree::NodeId child) const {
         context->use(child);
 }
 
+void ValueNode::useText(ReadTree::NodeId element) const {
+    if (context != nullptr)
+        context->useText(element);
+}
+
 namespace {
 
 const std::wstring STRUCTURALGENERICTYPESPREFIX = L"types";
@@ -115,6 +120,7 @@ std::wstring getNodeValueForTag(const wchar_t* tag, const ValueNode& node, std::
     const ReadTree::NodeId match = selectChildNode(node, prefix, tag);
     if (match == ReadTree::none)
         return std::wstring();
+    node.useText(match);
     return XMLUtils::utf16ToUtf32(node.tree->text(match));
 }
 
@@ -137,10 +143,19 @@ std::int32_t signedChild(const wchar_t* tag, const ValueNode& node) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
+// Whether the read is one of the readers with options, whose messages name no internal
+// condition.
+bool readsWithOptions(const ValueNode& node) {
+    return node.context != nullptr && !node.context->classic();
+}
+
 // The text of a sub-element that must be present and not empty.
 std::wstring requiredChildText(const wchar_t* tag, const ValueNode& node,
                                const std::wstring& prefix, const wchar_t* expression) {
     std::wstring text = getNodeValueForTag(tag, node, prefix);
+    if (text.empty() && readsWithOptions(node))
+        TESSEL_THROW(Exceptions::InvalidFormat,
+                     L"the part " << qualified(prefix, tag) << L" is missing or empty");
     if (text.empty())
         Templates::enforcementFailed<Exceptions::InvalidFormat>(
             expression, std::wstring(L"No '") + tag + L"' element in XML metadata", __FILE__,
@@ -179,6 +194,9 @@ ValueNode requiredJ2KComponent(const ValueNode& node, const wchar_t* component,
         std::wstring(L"No '") + component + L"' element from '" + property + L"' in XML metadata";
     const ReadTree::NodeId domComponentElement =
         selectChildNode(node, STRUCTURALS422MTYPESPREFIX, component);
+    if (domComponentElement == ReadTree::none && readsWithOptions(node))
+        TESSEL_THROW(Exceptions::InvalidFormat, L"the part " << STRUCTURALS422MTYPESPREFIX << L":"
+                                                             << component << L" is missing");
     if (domComponentElement == ReadTree::none)
         Templates::enforcementFailed<Exceptions::InvalidFormat>(L"domComponentElement != 0",
                                                                 message, __FILE__, __LINE__);
@@ -323,6 +341,7 @@ std::wstring nodeText(const ValueNode& node, bool isAttribute) {
     if (tree.firstChild(node.node) != ReadTree::none)
         TESSEL_THROW(Exceptions::InvalidFormat,
                      nodeName(node) << L" holds an element where a value text is expected");
+    node.useText(node.node);
     return XMLUtils::utf16ToUtf32(tree.text(node.node));
 }
 
@@ -579,7 +598,7 @@ std::unique_ptr<Types::Reference> readReferenceEntry(ReadContext& context, Ident
         }
         try {
             context.expectTarget(entry, *property, Types::UUID(text, Types::DottedHexadecimal),
-                                 dangling);
+                                 dangling, type == Identifier::StrongReference);
         } catch (const Exceptions::InvalidFormat& exception) {
             context.problem(entry, exception.message());
             return nullptr;

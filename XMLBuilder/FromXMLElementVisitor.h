@@ -86,6 +86,8 @@ struct ValueNode {
     ReadContext* context = nullptr;
 
     void use(ReadTree::NodeId child) const;
+    // Marks the character data of `element` as read.
+    void useText(ReadTree::NodeId element) const;
     ValueNode at(ReadTree::NodeId child) const { return ValueNode{tree, child, nullptr, context}; }
 };
 

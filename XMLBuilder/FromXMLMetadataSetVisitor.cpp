@@ -21,6 +21,8 @@
 #include "XMLBuilder/ReadContext.h"
 #include "XMLBuilder/XMLBuilderUtils.h"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -167,6 +169,7 @@ void FromXMLMetadataSetVisitor::visit(Metadata::MetadataSet& set) {
         } catch (const Exceptions::BaseException&) {
             context_.rethrowAt(child);
         }
+        checkFitsAnItem(*entry->element, child);
     }
 
     if (context_.classic())
@@ -236,6 +239,7 @@ void FromXMLMetadataSetVisitor::readExtensionElement(Metadata::MetadataSet& set,
         Metadata::Element* element = set.createInvalidElement(misplaced);
         FromXMLElementVisitor reader(node, nullptr, metaElement, context_);
         element->accept(reader);
+        checkFitsAnItem(*element, node);
         return;
     }
 
@@ -279,6 +283,20 @@ void FromXMLMetadataSetVisitor::readExtensionElement(Metadata::MetadataSet& set,
     Metadata::Element* element = set.createInvalidElement(unknown);
     FromXMLElementVisitor reader(node, nullptr, nullptr, context_);
     element->accept(reader);
+    checkFitsAnItem(*element, node);
+}
+
+void FromXMLMetadataSetVisitor::checkFitsAnItem(Metadata::Element& element, ReadTree::NodeId node) {
+    // A local set item's length is a 16-bit number.
+    constexpr std::size_t largestItemValue = std::numeric_limits<std::uint16_t>::max();
+    if (element.isNull() || context_.classic())
+        return;
+    const std::size_t size = element.valueSize();
+    if (size <= largestItemValue)
+        return;
+    element.clear();
+    context_.problem(node, L"a value of " + std::to_wstring(size) +
+                               L" bytes, more than the 65535 a local set item holds");
 }
 
 } // namespace Tessel

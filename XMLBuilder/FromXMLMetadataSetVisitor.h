@@ -13,6 +13,7 @@ class MetaMetadataSet;
 } // namespace Tessel::MetaMetadata
 
 namespace Tessel::Metadata {
+class Element;
 class MetadataSet;
 } // namespace Tessel::Metadata
 
@@ -57,6 +58,9 @@ private:
     void readInstanceUID(Metadata::MetadataSet& set, const XMLBuilder::ReadTree::Attribute& uid);
     void readExtensionElements(Metadata::MetadataSet& set, XMLBuilder::ReadTree::NodeId group);
     void readExtensionElement(Metadata::MetadataSet& set, XMLBuilder::ReadTree::NodeId node);
+    // A value too long for a local set item cannot be kept: a problem at `node`, the
+    // element dropped when the read goes on.
+    void checkFitsAnItem(Metadata::Element& element, XMLBuilder::ReadTree::NodeId node);
 
     XMLBuilder::ReadTree::NodeId node_;
     XMLBuilder::ReadContext& context_;

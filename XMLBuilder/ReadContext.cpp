@@ -11,6 +11,9 @@
 #include "XMLBuilder/XMLBuilderUtils.h"
 #include "XMLUtils/UnicodeString.h"
 
+#include <string_view>
+#include <unordered_set>
+
 namespace Tessel::XMLBuilder {
 
 namespace {
@@ -35,6 +38,27 @@ bool isFormatNamespace(const std::wstring& namespaceURI) {
            namespaceURI == S422MTYPESNAMESPACEURI || namespaceURI == L"urn:SMPTE:S377M";
 }
 
+// The start of a stray text for a message: its first 24 characters without the white
+// space around them.
+std::wstring excerpt(std::u16string_view text) {
+    constexpr std::size_t shown = 24;
+    const std::size_t first = text.find_first_not_of(u" \t\r\n");
+    const std::size_t last = text.find_last_not_of(u" \t\r\n");
+    const std::u16string_view trimmed = first == std::u16string_view::npos
+                                            ? text.substr(0, 0)
+                                            : text.substr(first, last - first + 1);
+    if (trimmed.size() <= shown)
+        return XMLUtils::utf16ToUtf32(trimmed);
+    return XMLUtils::utf16ToUtf32(trimmed.substr(0, shown)) + L"...";
+}
+
+// "a NAME", or "an NAME" before a vowel.
+std::wstring withArticle(const std::wstring& name) {
+    const bool vowel =
+        !name.empty() && std::wstring_view(L"AEIOU").find(name[0]) != std::wstring_view::npos;
+    return (vowel ? L"an " : L"a ") + name;
+}
+
 } // namespace
 
 ReadContext::ReadContext(const ReadTree& tree, Metadata::PartitionMetadata& partition,
@@ -44,7 +68,7 @@ ReadContext::ReadContext(const ReadTree& tree, Metadata::PartitionMetadata& part
       dictionary_(*partition.partitionDictionary().dictionary()), options_(options),
       documentName_(std::move(documentName)), classic_(classic), uids_(options.keepInstanceUIDs),
       nodeUsed_(tree.nodeCount(), false), attributeUsed_(tree.attributeCount(), false),
-      reported_(tree.nodeCount(), false) {
+      textUsed_(tree.nodeCount(), false), reported_(tree.nodeCount(), false) {
     for (auto entry = dictionary_.metaMetadataSetBegin(); entry != dictionary_.metaMetadataSetEnd();
          ++entry) {
         const MetaMetadata::MetaMetadataSet& set = **entry;
@@ -63,7 +87,8 @@ std::wstring ReadContext::wide(std::u16string_view text) const {
     return XMLUtils::utf16ToUtf32(text);
 }
 
-std::wstring ReadContext::text(NodeId node) const {
+std::wstring ReadContext::text(NodeId node) {
+    useText(node);
     return wide(tree_.text(node));
 }
 
@@ -218,30 +243,42 @@ void ReadContext::registerSet(NodeId node, const MetaMetadata::MetaMetadataSet& 
 }
 
 void ReadContext::expectTarget(NodeId node, const MetaMetadata::MetaElement& property,
-                               const Types::UUID& documentUID, bool dangling) {
+                               const Types::UUID& documentUID, bool dangling, bool strong) {
     if (!dangling)
-        expected_.push_back(Expected{node, currentSet_, currentProperty_, &property, documentUID});
+        expected_.push_back(
+            Expected{node, currentSet_, currentProperty_, &property, documentUID, strong});
 }
 
-void ReadContext::checkKind(NodeId node, const MetaMetadata::MetaMetadataSet& set,
+bool ReadContext::checkKind(NodeId node, const MetaMetadata::MetaMetadataSet& set,
                             const MetaMetadata::MetaElement& property) {
     const MetaMetadata::MetaMetadataSet* kind =
         setNamed(property.property(MetaMetadata::PropertyNames::ReferencedSet));
-    if (kind != nullptr && !isKindOf(set, *kind))
-        problem(node, L"a reference to a " + set.property(XMLTagName) + L" set where " +
-                          property.property(XMLTagName) + L" refers to a " +
-                          kind->property(XMLTagName));
+    if (kind == nullptr || isKindOf(set, *kind))
+        return true;
+    problem(node, L"a reference to " + withArticle(set.property(XMLTagName)) + L" set where " +
+                      property.property(XMLTagName) + L" refers to " +
+                      withArticle(kind->property(XMLTagName)));
+    return false;
 }
 
 void ReadContext::finish() {
     if (classic_)
         return;
+    // The sets a strong reference element owns; a nested set is owned by its place.
+    std::unordered_set<Types::UUID::Bytes, Metadata::InstanceUIDIndex::Hash> owned;
     for (const Expected& expected : expected_) {
         currentSet_ = expected.set;
         currentProperty_ = expected.property;
         const auto target = sets_.find(expected.target.bytes());
         if (target != sets_.end()) {
-            checkKind(expected.node, *target->second.set, *expected.element);
+            if (checkKind(expected.node, *target->second.set, *expected.element) &&
+                expected.strong &&
+                (isNested(target->second.node) || !owned.insert(expected.target.bytes()).second))
+                warning(expected.node,
+                        L"a second strong reference to the " +
+                            target->second.set->property(XMLTagName) + L" set with InstanceUID " +
+                            expected.target.toString(Types::DottedHexadecimal) +
+                            L"; a set has one owner, and other readers may see it twice");
             continue;
         }
         // Kept, the reference names its target as the document does (a set left out of
@@ -258,6 +295,11 @@ void ReadContext::finish() {
     }
     currentSet_ = currentProperty_ = ReadTree::none;
     sweep();
+}
+
+bool ReadContext::isNested(NodeId set) const {
+    const NodeId parent = tree_.parent(set);
+    return parent != tree_.root() && !is(parent, groupsNamespace, u"FloatingDarkMetadata");
 }
 
 void ReadContext::sweep() {
@@ -283,7 +325,11 @@ void ReadContext::sweep() {
             continue;
         }
         if (tree_.hasText(node) && tree_.firstChild(node) != ReadTree::none)
-            problem(node, L"text beside the child elements of " + qualifiedName(node));
+            problem(node, L"text \"" + excerpt(tree_.text(node)) +
+                              L"\" beside the child elements of " + qualifiedName(node));
+        else if (tree_.hasText(node) && !textUsed_[node] && !excerpt(tree_.text(node)).empty())
+            problem(node, L"text \"" + excerpt(tree_.text(node)) + L"\" in " + qualifiedName(node) +
+                              L", which holds no value text");
         for (const ReadTree::Attribute* attribute = tree_.attributesBegin(node);
              attribute != tree_.attributesEnd(node); ++attribute)
             if (!attributeUsed_[tree_.attributeIndex(*attribute)])

@@ -54,8 +54,8 @@ public:
 
     // Whether the element is `namespaceURI`:`localName`.
     bool is(NodeId node, std::u16string_view namespaceURI, std::u16string_view localName) const;
-    // The element's character data as a wide string.
-    std::wstring text(NodeId node) const;
+    // The element's character data as a wide string, marked as used.
+    std::wstring text(NodeId node);
     std::wstring wide(std::u16string_view text) const;
     std::wstring qualifiedName(NodeId node) const;
 
@@ -83,6 +83,8 @@ public:
     void use(const ReadTree::Attribute& attribute) {
         attributeUsed_[tree_.attributeIndex(attribute)] = true;
     }
+    // Marks the element's character data as read: any other is reported.
+    void useText(NodeId node) { textUsed_[node] = true; }
 
     // Something the read cannot keep: strict, DocumentError; lenient, a warning. The
     // element counts as used (reported once).
@@ -131,12 +133,15 @@ public:
     void registerSet(NodeId node, const MetaMetadata::MetaMetadataSet& set,
                      const Types::UUID& documentUID);
     // Records a reference element, to check once every set is read that the document
-    // holds its target (unless it is written as dangling) and that the target is of
-    // the kind `property` refers to.
+    // holds its target (unless it is written as dangling), that the target is of the
+    // kind `property` refers to and, for a `strong` one, that no other strong
+    // reference or nesting owns the target (a warning: files that do are kept as they
+    // are).
     void expectTarget(NodeId node, const MetaMetadata::MetaElement& property,
-                      const Types::UUID& documentUID, bool dangling);
-    // Checks the kind of a set element met inside a reference property.
-    void checkKind(NodeId node, const MetaMetadata::MetaMetadataSet& set,
+                      const Types::UUID& documentUID, bool dangling, bool strong);
+    // Checks the kind of a set element met inside a reference property; false (reported)
+    // when it is not one the property refers to.
+    bool checkKind(NodeId node, const MetaMetadata::MetaMetadataSet& set,
                    const MetaMetadata::MetaElement& property);
 
     // Counts a Preface read; true for the first one.
@@ -153,6 +158,7 @@ private:
         NodeId property;
         const MetaMetadata::MetaElement* element;
         Types::UUID target;
+        bool strong;
     };
     struct Registered {
         NodeId node;
@@ -163,6 +169,9 @@ private:
     XML2Partition::ReaderIssue issueAt(NodeId node, const std::wstring& what) const;
     void report(NodeId node, const std::wstring& what, bool error);
     void sweep();
+    // Whether a set element stands inside a property (not at the top or in the
+    // floating group).
+    bool isNested(NodeId set) const;
 
     const ReadTree& tree_;
     Metadata::PartitionMetadata& partition_;
@@ -173,6 +182,7 @@ private:
     InstanceUIDRegistry uids_;
     std::vector<bool> nodeUsed_;
     std::vector<bool> attributeUsed_;
+    std::vector<bool> textUsed_;
     std::vector<bool> reported_;
     std::map<std::wstring, const MetaMetadata::MetaMetadataSet*> setsByName_;
     std::map<std::wstring, const MetaMetadata::MetaMetadataSet*> setsByLocalName_;

@@ -124,6 +124,10 @@ public:
 
     // How many elements are open.
     std::size_t depth() const noexcept { return open_.size(); }
+    // The element open at `level` (0: the document element; below depth()), to be
+    // looked at in the tree built so far.
+    ReadTree::NodeId openElement(std::size_t level) const noexcept { return open_[level].node; }
+    const ReadTree& treeSoFar() const noexcept { return tree_; }
 
     // The tree built; the builder is empty afterwards.
     ReadTree finish();

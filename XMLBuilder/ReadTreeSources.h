@@ -18,7 +18,8 @@ namespace Tessel::XMLBuilder {
 // and the column for a DOCTYPE declaration, elements nested deeper than
 // XMLUtils::maximumElementDepth, an element with more than
 // XMLUtils::maximumAttributesPerElement attributes, and the parser's first error (not
-// well-formed, bad encoding, unbound prefix, unreadable input).
+// well-formed, bad encoding, unbound prefix, unreadable input), the set and property
+// open there added to its message.
 ReadTree readTreeFromSAX(const xercesc::InputSource& source, const std::wstring& documentName);
 
 // The tree of `element` and everything inside it; namespace declarations are left out.

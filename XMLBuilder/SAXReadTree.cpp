@@ -1,3 +1,4 @@
+#include "XMLBuilder/ReadContext.h"
 #include "XMLBuilder/ReadTreeSources.h"
 #include "XMLBuilder/ReaderOptions.h"
 #include "XMLUtils/Initializer.h"
@@ -88,10 +89,36 @@ private:
 
     void record(const xercesc::SAXParseException& exception) {
         if (!firstError_)
-            firstError_ =
-                XML2Partition::ReaderIssue{documentName_, clamped(exception.getLineNumber()),
-                                           clamped(exception.getColumnNumber()),
-                                           XMLUtils::diagnosticText(exception.getMessage())};
+            firstError_ = XML2Partition::ReaderIssue{
+                documentName_, clamped(exception.getLineNumber()),
+                clamped(exception.getColumnNumber()),
+                XMLUtils::diagnosticText(exception.getMessage()) + openContext()};
+    }
+
+    // Where the parser stopped, for its messages: " (in SET InstanceUID ..., property
+    // ...)" for the innermost open element that carries an InstanceUID, else " (in
+    // ELEMENT)" for the innermost open element; empty outside the document element.
+    std::wstring openContext() const {
+        const std::size_t depth = builder_.depth();
+        if (depth == 0)
+            return std::wstring();
+        const ReadTree& tree = builder_.treeSoFar();
+        const auto name = [&](ReadTree::NodeId node) {
+            return XMLUtils::utf16ToUtf32(tree.nameOfNode(node).qualifiedName);
+        };
+        for (std::size_t level = depth; level-- > 0;) {
+            const ReadTree::NodeId node = builder_.openElement(level);
+            const ReadTree::Attribute* uid =
+                tree.findAttribute(node, rp210Namespace, u"InstanceUID");
+            if (uid == nullptr)
+                continue;
+            std::wstring context = L" (in " + name(node) + L" InstanceUID " +
+                                   XMLUtils::utf16ToUtf32(tree.textOf(uid->value));
+            if (level + 1 < depth)
+                context += L", property " + name(builder_.openElement(level + 1));
+            return context + L")";
+        }
+        return L" (in " + name(builder_.openElement(depth - 1)) + L")";
     }
 
     const std::wstring& documentName_;

@@ -3,6 +3,8 @@
 #include "Tessel/Utils.h"
 #include "XMLUtils/UnicodeString.h"
 
+#include <ostream>
+
 namespace Tessel::XMLUtils {
 
 const XMLCh* encodingName(EncodingType encoding) noexcept {
@@ -19,6 +21,15 @@ std::string encodeDocumentText(std::u16string_view text, EncodingType encoding) 
     std::string bytes(reinterpret_cast<const char*>(&byteOrderMark), sizeof byteOrderMark);
     bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
     return bytes;
+}
+
+void writeLineEnd(std::ostream& stream, EncodingType encoding) {
+    if (encoding == EncodingType::UTF16) {
+        constexpr char16_t lineEnd = u'\n';
+        stream.write(reinterpret_cast<const char*>(&lineEnd), sizeof lineEnd);
+    } else {
+        stream.put('\n');
+    }
 }
 
 } // namespace Tessel::XMLUtils

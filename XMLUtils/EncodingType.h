@@ -4,6 +4,7 @@
 
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,9 @@ const XMLCh* encodingName(EncodingType encoding) noexcept;
 // byte order behind a byte-order mark (which XML requires of UTF-16 documents).
 // Throws Exceptions::InvalidFormat naming the position of an unpaired surrogate.
 std::string encodeDocumentText(std::u16string_view text, EncodingType encoding);
+
+// Writes one line end ("\n") in `encoding` onto `stream`, as the converter ends the last
+// line of a document it writes. A failure shows in the stream's state.
+void writeLineEnd(std::ostream& stream, EncodingType encoding);
 
 } // namespace Tessel::XMLUtils

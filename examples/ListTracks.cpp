@@ -7,11 +7,10 @@
 #include "XMLBuilder/API.h"
 
 #include <cstdint>
-#include <iomanip>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace API = Tessel::API;
 
@@ -40,26 +39,6 @@ std::string carried(const API::Label& definition) {
         }
     }
     return definition.toString();
-}
-
-// `frames` as HH:MM:SS:FF (HH:MM:SS;FF for drop-frame timecode, where the first two or
-// four frame numbers of each minute but every tenth are skipped).
-std::string timecodeText(std::int64_t frames, const Timecode& timecode) {
-    const std::int64_t rate = timecode.framesPerSecond;
-    if (timecode.dropFrame && rate % 30 == 0) {
-        const std::int64_t dropped = rate / 15;
-        const std::int64_t perTenMinutes = rate * 600 - dropped * 9;
-        const std::int64_t perMinute = rate * 60 - dropped;
-        const std::int64_t tens = frames / perTenMinutes;
-        const std::int64_t rest = frames % perTenMinutes;
-        frames +=
-            dropped * 9 * tens + (rest > dropped ? dropped * ((rest - dropped) / perMinute) : 0);
-    }
-    std::ostringstream text;
-    text << std::setfill('0') << std::setw(2) << frames / (rate * 3600) << ':' << std::setw(2)
-         << frames / (rate * 60) % 60 << ':' << std::setw(2) << frames / rate % 60
-         << (timecode.dropFrame ? ';' : ':') << std::setw(2) << frames % rate;
-    return text.str();
 }
 
 // The first timecode component among the package's tracks.
@@ -100,8 +79,11 @@ void listTracks(const API::ConstSet& package) {
             // The duration in frames of the timecode, from edit units of the track.
             const std::int64_t frames =
                 duration * timecode->framesPerSecond * rate.denominator / rate.numerator;
-            std::cout << ", start " << timecodeText(timecode->start, *timecode) << ", duration "
-                      << timecodeText(frames, *timecode);
+            std::cout << ", start "
+                      << API::timecodeText(timecode->start, timecode->framesPerSecond,
+                                           timecode->dropFrame)
+                      << ", duration "
+                      << API::timecodeText(frames, timecode->framesPerSecond, timecode->dropFrame);
         }
         std::cout << " (" << duration << " edit units)\n";
     }

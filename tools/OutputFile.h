@@ -11,6 +11,10 @@
 #include <ostream>
 #include <string>
 
+namespace Tessel::DataIO {
+class SinkStreamBuffer;
+} // namespace Tessel::DataIO
+
 namespace Tessel::MXF {
 class ReplacingFile;
 } // namespace Tessel::MXF
@@ -51,13 +55,12 @@ public:
     void throwIfFailed() const;
 
 private:
-    class FileBuffer;
     class StreamSink;
     [[noreturn]] void throwWriteFailure() const;
 
     std::string path_;
     std::unique_ptr<Tessel::MXF::ReplacingFile> file_; // null for standard output
-    std::unique_ptr<FileBuffer> buffer_;
+    std::unique_ptr<Tessel::DataIO::SinkStreamBuffer> buffer_;
     std::unique_ptr<std::ostream> fileStream_;
     std::unique_ptr<StreamSink> sink_;
     bool committed_ = false;

@@ -39,13 +39,16 @@ void readXMLDocument(const std::string& path, Metadata::PartitionMetadata& parti
         if (++warnings <= shownWarnings)
             warning(placeOf(issue), Utils::wstringToString(issue.what));
     };
+    const bool standardInput = isStandardStream(path);
     const auto countUnshown = [&] {
         if (warnings > shownWarnings)
-            warning(path, std::to_string(warnings - shownWarnings) + " more warnings not shown");
+            warning(standardInput ? "standard input" : path,
+                    std::to_string(warnings - shownWarnings) + " more warnings not shown");
     };
     try {
-        if (isStandardStream(path))
-            XML2Partition::readPartitionMetadataFromStream(stdin, L"-", partition, options);
+        if (standardInput)
+            XML2Partition::readPartitionMetadataFromStream(stdin, L"standard input", partition,
+                                                           options);
         else
             XML2Partition::readPartitionMetadataFromFile(path, partition, options);
     } catch (const XML2Partition::DocumentError& error) {

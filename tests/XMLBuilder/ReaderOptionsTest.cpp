@@ -147,7 +147,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "UnknownNamespace",
             R"(<s377m:Preface><x:Version xmlns:x="urn:example">1</x:Version></s377m:Preface>)",
-            "x:Version of unknown namespace \"urn:example\""}),
+            "x:Version of unknown namespace \"urn:example\""},
+        RefusalCase{"TextInAnArray",
+                    "<s377m:Preface><rp210:DMSchemes>x</rp210:DMSchemes></s377m:Preface>",
+                    "text \"x\" in rp210:DMSchemes"},
+        RefusalCase{"TimestampWithoutAPart",
+                    "<s377m:Preface><rp210:LastModifiedDate><types:Year>2024</types:Year>"
+                    "</rp210:LastModifiedDate></s377m:Preface>",
+                    "the part types:Second is missing or empty (in s377m:Preface, property "
+                    "rp210:LastModifiedDate)"},
+        RefusalCase{"TextInASet", "<s377m:Preface> stray\n</s377m:Preface>",
+                    "text \"stray\" in s377m:Preface"}),
     ReaderTest::CaseName());
 
 TEST(ReaderRefusals, OfTheParserAndItsGuards) {
@@ -163,12 +173,24 @@ TEST(ReaderRefusals, OfTheParserAndItsGuards) {
         {documentStart + "\n<s377m:Preface>" + documentEnd, ""},
         {documentStart + deep, "nested deeper than 256 levels"},
         {documentStart + attributes + documentEnd, "1025 attributes"},
-        {"<html/>", "not s377m:MetadataSets"}};
+        {"<html/>", "not s377m:MetadataSets"},
+        {documentStart + "<s377m:Identification rp210:InstanceUID=\"" + prefaceUID +
+             "\"><rp210:CompanyName>a]]>b</rp210:CompanyName></s377m:Identification>" + documentEnd,
+         "(in s377m:Identification InstanceUID " + prefaceUID + ", property rp210:CompanyName)"}};
     for (const auto& [text, what] : cases) {
         const XML2Partition::ReaderIssue issue = refusalOf(text);
         EXPECT_GT(issue.line, 0u) << text.substr(0, 80);
         EXPECT_THAT(narrow(issue.what), HasSubstr(what));
     }
+}
+
+TEST(ReaderLayout, WhiteSpaceInAnElementWithoutValueTextIsNoContent) {
+    const auto partition = newPartition();
+    EXPECT_NO_THROW(readWith(documentStart +
+                                 "<s377m:Preface>\n  <rp210:DMSchemes>\n  </rp210:DMSchemes>\n"
+                                 "</s377m:Preface>" +
+                                 documentEnd,
+                             *partition, strict()));
 }
 
 TEST(ReaderReferences, ToAnAbsentSetAreKeptWithAWarningOrRefusedWhenRenumbering) {
@@ -185,6 +207,36 @@ TEST(ReaderReferences, ToAnAbsentSetAreKeptWithAWarningOrRefusedWhenRenumbering)
     EXPECT_EQ(warnings.size(), 1u);
     EXPECT_THAT(narrow(refusalOf(document()).what),
                 HasSubstr("which no set of the document carries; with new InstanceUIDs"));
+}
+
+TEST(ReaderReferences, ASecondStrongReferenceToOneSetIsKeptWithAWarning) {
+    const std::string identification =
+        "<s377m:Identification rp210:InstanceUID=\"" + absentUID + "\"/>";
+    const std::string reference =
+        "<s377m:Identification_REF types:TargetInstance=\"" + absentUID + "\"/>";
+    const auto withIdentifications = [&](const std::string& entries, const std::string& after) {
+        return documentStart + "<s377m:Preface rp210:InstanceUID=\"" + prefaceUID +
+               "\"><rp210:Identifications>" + entries + "</rp210:Identifications></s377m:Preface>" +
+               after + documentEnd;
+    };
+    for (const std::string& text : {withIdentifications(reference + reference, identification),
+                                    withIdentifications(identification + reference, "")}) {
+        std::vector<XML2Partition::ReaderIssue> warnings;
+        XML2Partition::ReaderOptions options = strict();
+        options.keepInstanceUIDs = true;
+        options.warning = [&](const XML2Partition::ReaderIssue& issue) {
+            if (issue.what.find(L"required property") == std::wstring::npos)
+                warnings.push_back(issue);
+        };
+        const auto partition = newPartition();
+        EXPECT_NO_THROW(readWith(text, *partition, options));
+        ASSERT_EQ(warnings.size(), 1u) << text;
+        EXPECT_THAT(narrow(warnings[0].what),
+                    HasSubstr("a second strong reference to the Identification set with "
+                              "InstanceUID " +
+                              absentUID));
+        EXPECT_GT(warnings[0].line, 0u);
+    }
 }
 
 TEST(ReaderWarnings, ReachTheReceiverWithTheirPlaceAndTheReadGoesOn) {

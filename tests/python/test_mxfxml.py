@@ -229,6 +229,11 @@ class Errors(unittest.TestCase):
             partition.sets("Shot")
         with self.assertRaises(mxfxml.Error):
             mxfxml.read_mxf(SMALL, partition="middle")
+        if os.path.exists("/dev/full"):
+            with self.assertRaises(mxfxml.Error) as full:
+                mxfxml.read_mxf(LARGE).write_xml("/dev/full")
+            self.assertEqual(full.exception.file, "/dev/full")
+            self.assertIn("cannot write", full.exception.reason)
         other = mxfxml.read_mxf(SMALL)
         with self.assertRaises(mxfxml.Error):
             track["Sequence"] = other.sets("Sequence")[0]

@@ -6,11 +6,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace mxfxml {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using testing::readFile;
 using testing::runTool;
 using testing::ScratchFolder;
@@ -88,6 +94,36 @@ TEST_F(ToMxfCommand, LeavesTheTargetAsItWasWhenTheDocumentIsRefused) {
     EXPECT_THAT(run.err, StartsWith("mxfxml: " + broken + ":1:"));
     EXPECT_EQ(readFile(target), "old content");
     EXPECT_THAT(folder.entries(), ElementsAre("broken.xml", "document.xml", "target.mxf"));
+}
+
+TEST_F(ToMxfCommand, NamesTheDocumentLineAndColumnOfAMalformedDocument) {
+    const std::string whole = readFile(document);
+    const std::string broken = folder.path("broken.xml");
+    const std::string written = folder.path("written.mxf");
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    for (const Case& c :
+         {Case{"truncated", whole.substr(0, whole.size() / 2)},
+          Case{"mismatched end tag", "<s377m:MetadataSets><a></b>"}, Case{"empty", ""}}) {
+        writeFile(broken, c.text);
+        for (const auto& [arguments, name] :
+             {std::pair{std::vector<std::string>{"to-mxf", broken, "-o", written}, broken},
+              std::pair{std::vector<std::string>{"to-mxf", "-", "-o", written},
+                        std::string("standard input")},
+              std::pair{std::vector<std::string>{"update", sample, broken, "-o", written}, broken},
+              std::pair{std::vector<std::string>{"update", sample, "-", "-o", written},
+                        std::string("standard input")}}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + arguments[0] + " " + name);
+            const auto run = runTool(arguments, broken);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_THAT(run.err,
+                        ::testing::MatchesRegex("mxfxml: " + name + ":[0-9]+:[0-9]+: [^\n]+\n"));
+            EXPECT_THAT(run.err, Not(HasSubstr("memory buffer")));
+            EXPECT_FALSE(std::ifstream(written).good());
+        }
+    }
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "Tessel/Utils.h"
 #include "tools/check/ByteText.h"
 #include "tools/metadata/ElementText.h"
-#include "tools/metadata/SetProperties.h"
+#include "tools/metadata/PropertyText.h"
 
 #include <algorithm>
 #include <map>
@@ -51,11 +51,6 @@ Bytes valueBytes(const Element& element) {
     DataIO::Memory::MemoryDataSink sink(element.valueSize());
     element.writeValue(sink);
     return sink.release();
-}
-
-std::string setName(const MetadataSet& set) {
-    const auto* entry = set.metaMetadataSet();
-    return entry != nullptr ? narrow(entry->property(L"XMLTagName")) : "dark parsed set";
 }
 
 std::string describe(const MetadataSet& set) {

@@ -43,7 +43,8 @@ void compareSets(const PartitionMetadata& first, const PartitionMetadata& second
                  const SetPairing& pairing, const ComparisonOptions& options, Findings& findings);
 
 // compareSets for a partition and its copy read back from a document in `form`, sets
-// paired by the InstanceUID texts `mapping` pairs (as the document writes them).
+// paired by the InstanceUID texts `mapping` pairs (as the document writes them), a set
+// whose InstanceUID it does not pair with the set of the same InstanceUID.
 void comparePartitions(const PartitionMetadata& original, const PartitionMetadata& copy,
                        const IdentifierMapping& mapping, ReferenceForm form, Findings& findings);
 

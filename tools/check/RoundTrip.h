@@ -19,13 +19,19 @@ struct RoundTripResult {
 };
 
 // Writes `partition` (not changed, but for the primer entries that writing it as KLV
-// needs) in `form` as to-xml does (the streaming writer), reads that UTF-8 text back into
-// a new partition over the same dictionary, then compares the documents partition2XML
-// builds of both (compareDocuments), the two partitions (comparePartitions) and the
-// header metadata bytes they write (compareHeaderMetadataKLV). A document that cannot be
-// read back is a difference. Throws Exceptions::InvalidFormat "the partition has no
-// Preface set" and otherwise fails as partition2XMLStream and partition2XML do for a
-// partition they cannot write.
+// needs) in `form` as to-xml does (the streaming writer) and reads that UTF-8 text back
+// as to-mxf does (the streaming reader, strict, InstanceUIDs kept) into a new partition
+// over the same dictionary, the two running at once on two threads through a bounded
+// pipe, the text never held whole. Then writes both partitions again at once and
+// compares the texts as they come, while it compares the two partitions
+// (comparePartitions, sets paired by InstanceUID) on a third thread. Only where the
+// texts differ are the documents partition2XML builds of both compared element by
+// element (compareDocuments), and the partitions again with the InstanceUIDs that
+// pairs. Last, compares the header metadata bytes both write
+// (compareHeaderMetadataKLV). A document that cannot be read back is a difference.
+// Throws Exceptions::InvalidFormat "the partition has no Preface set", std::bad_alloc
+// when memory or a thread cannot be had, and otherwise fails as partition2XMLStream and
+// partition2XML do for a partition they cannot write.
 RoundTripResult checkRoundTrip(Tessel::Metadata::PartitionMetadata& partition, ReferenceForm form);
 
 } // namespace mxfxml::check

@@ -7,7 +7,7 @@
 #include "Tessel/Types/Identifiers.h"
 #include "Tessel/Types/Reference.h"
 #include "Tessel/Utils.h"
-#include "tools/metadata/SetProperties.h"
+#include "tools/metadata/PropertyText.h"
 
 #include <algorithm>
 #include <map>
@@ -114,7 +114,7 @@ const MetadataSet* InstanceUIDPairing::pairOf(const MetadataSet& first) const {
     if (!first.hasInstanceUID())
         return nullptr;
     const auto paired = mapping_.copyOf(first.instanceUID().toString());
-    return paired ? second_.findByInstanceUID(Tessel::Types::UUID(*paired)) : nullptr;
+    return second_.findByInstanceUID(paired ? Tessel::Types::UUID(*paired) : first.instanceUID());
 }
 
 StructuralPairing::StructuralPairing(const PartitionMetadata& first,

@@ -26,7 +26,8 @@ public:
 };
 
 // The set of `second` whose InstanceUID `mapping` pairs with the InstanceUID text of a
-// set of the first partition.
+// set of the first partition; for an InstanceUID the mapping does not pair, the set of
+// `second` with that same InstanceUID (a copy read with its InstanceUIDs kept).
 class InstanceUIDPairing : public SetPairing {
 public:
     InstanceUIDPairing(const IdentifierMapping& mapping, const PartitionMetadata& second)

@@ -62,13 +62,15 @@ const Command checkCommand = {
     "check",
     "Check that a partition's header metadata survives the trip through XML",
     "Reads the chosen partition of an MXF file, writes its header metadata as XML in the "
-    "nested and in the flat reference form, reads each document back into a new partition "
-    "and writes that one again. The two documents are compared element by element, "
-    "InstanceUIDs paired one to one, the re-read partition with the original set by set "
-    "and element by element, and the header metadata bytes each writes as another MXF reader "
-    "reads them (every local tag looked up in the primer written with it). Prints, per form, what "
-    "differs beyond the losses the XML form "
-    "documents (those are counted), and exits with status 1 if anything does.",
+    "nested and in the flat reference form, reads each document back as to-mxf does (strict, "
+    "InstanceUIDs kept) into a new partition while it is written, and writes that one again; "
+    "no document is held whole. The two texts are compared as they are written; where they "
+    "differ, the documents are compared element by element, InstanceUIDs paired one to one. "
+    "The re-read partition is compared with the original set by set and element by element, "
+    "and the header metadata bytes each writes as another MXF reader reads them (every local "
+    "tag looked up in the primer written with it). "
+    "Prints, per form, what differs beyond the losses the XML form documents (those are "
+    "counted), and exits with status 1 if anything does.",
     {partitionOption()},
     {{"INPUT", "the MXF file, - for standard input"}},
     runCheck,

@@ -49,11 +49,11 @@ std::string text(const std::wstring& wide) {
     return Utils::wstringToString(wide);
 }
 
-std::string rationalText(const RationalNumber& rational) {
+std::string rationalText(const Rational& rational) {
     return std::to_string(rational.numerator) + "/" + std::to_string(rational.denominator);
 }
 
-std::optional<std::string> rationalText(const std::optional<RationalNumber>& rational) {
+std::optional<std::string> rationalText(const std::optional<Rational>& rational) {
     return rational ? std::optional<std::string>(rationalText(*rational)) : std::nullopt;
 }
 
@@ -97,7 +97,7 @@ private:
                 line(depth, name, std::to_string(*value));
         }
     }
-    void optionalLine(int depth, const char* name, const std::optional<RationalNumber>& value) {
+    void optionalLine(int depth, const char* name, const std::optional<Rational>& value) {
         if (value)
             line(depth, name, rationalText(*value));
     }

@@ -1,79 +1,139 @@
 #include "tools/commands/InfoReport.h"
 
-#include "Tessel/MetaMetadata/MetaMetadataSet.h"
-#include "Tessel/MetaMetadata/PropertyNames.h"
-#include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
+#include "XMLBuilder/API.h"
 #include "tools/labels/LabelTable.h"
-#include "tools/metadata/Timecode.h"
+#include "tools/metadata/PropertyText.h"
 
 #include <set>
+#include <string_view>
 
 namespace mxfxml {
 
 namespace {
 
+using Tessel::API::ConstSet;
 using Tessel::Metadata::PartitionMetadata;
 
-bool isSetNamed(const MetadataSet& set, std::wstring_view name) {
-    const auto* entry = set.metaMetadataSet();
-    return entry != nullptr &&
-           entry->property(Tessel::MetaMetadata::PropertyNames::XMLTagName) == name;
-}
-
-const MetadataSet* firstPreface(const PartitionMetadata& partition) {
-    for (const MetadataSet* set : partition) {
-        if (isSetNamed(*set, L"Preface"))
-            return set;
+// The property's value as T; empty when the set's kind has no such property, it holds
+// none, or it holds another form (a number outside T's range, a dangling reference).
+template <typename T>
+std::optional<T> property(const ConstSet& set, std::string_view name) {
+    try {
+        return set.get<T>(name);
+    } catch (const Tessel::API::Error&) {
+        return std::nullopt;
     }
-    return nullptr;
 }
 
-IdentificationInfo identificationOf(const MetadataSet& set) {
+// Whether the set's kind has a property of this name (with a value or not).
+bool describes(const ConstSet& set, std::string_view name) {
+    try {
+        set.value(name);
+        return true;
+    } catch (const Tessel::API::Error&) {
+        return false;
+    }
+}
+
+std::optional<Tessel::MetaMetadata::LabelBytes> label(const ConstSet& set, std::string_view name) {
+    if (const auto found = property<Tessel::API::Label>(set, name))
+        return found->bytes;
+    return std::nullopt;
+}
+
+std::vector<Tessel::MetaMetadata::LabelBytes> labels(const ConstSet& set, std::string_view name) {
+    std::vector<Tessel::MetaMetadata::LabelBytes> found;
+    for (const auto& entry : property<std::vector<Tessel::API::Label>>(set, name).value_or(
+             std::vector<Tessel::API::Label>{}))
+        found.push_back(entry.bytes);
+    return found;
+}
+
+// The sets a reference property (one or an array or batch) leads to, in order, without
+// the dangling ones.
+std::vector<ConstSet> referenced(const ConstSet& set, std::string_view name) {
+    std::vector<ConstSet> targets;
+    const auto value = property<Tessel::API::Value>(set, name);
+    if (!value)
+        return targets;
+    const auto add = [&](const Tessel::API::Value& entry) {
+        if (const auto* reference = entry.getIf<Tessel::API::SetReference>();
+            reference != nullptr && reference->target != nullptr)
+            targets.emplace_back(*reference->target);
+    };
+    if (const auto* entries = value->getIf<Tessel::API::Value::Array>()) {
+        for (const auto& entry : *entries)
+            add(entry);
+    } else {
+        add(*value);
+    }
+    return targets;
+}
+
+std::optional<ConstSet> referencedSet(const ConstSet& set, std::string_view name) {
+    std::vector<ConstSet> targets = referenced(set, name);
+    return targets.empty() ? std::nullopt : std::optional<ConstSet>(targets.front());
+}
+
+std::optional<std::string> text(const ConstSet& set, std::wstring_view name) {
+    return textProperty(set.model(), name);
+}
+
+std::optional<std::string> readable(const ConstSet& set, std::wstring_view name) {
+    return propertyText(set.model(), name);
+}
+
+std::optional<std::int64_t> integer(const ConstSet& set, std::string_view name) {
+    return property<std::int64_t>(set, name);
+}
+
+IdentificationInfo identificationOf(const ConstSet& set) {
     IdentificationInfo info;
-    info.company = textProperty(set, L"CompanyName");
-    info.product = textProperty(set, L"ProductName");
-    info.version = textProperty(set, L"VersionString");
-    info.productVersion = propertyText(set, L"ProductVersion");
-    info.date = propertyText(set, L"ModificationDate");
-    info.generation = propertyText(set, L"ThisGenerationUID");
+    info.company = text(set, L"CompanyName");
+    info.product = text(set, L"ProductName");
+    info.version = text(set, L"VersionString");
+    info.productVersion = readable(set, L"ProductVersion");
+    info.date = readable(set, L"ModificationDate");
+    info.generation = readable(set, L"ThisGenerationUID");
     return info;
 }
 
-std::optional<TimecodeInfo> timecodeOf(const MetadataSet& component) {
-    const auto start = integerProperty(component, L"StartTimecode");
-    const auto base = integerProperty(component, L"RoundedTimecodeBase");
+std::optional<TimecodeInfo> timecodeOf(const ConstSet& component) {
+    const auto start = integer(component, "StartTimecode");
+    const auto base = integer(component, "RoundedTimecodeBase");
     if (!start || !base || *base < 0)
         return std::nullopt;
     TimecodeInfo timecode;
     timecode.startFrames = *start;
     timecode.roundedBase = static_cast<std::uint32_t>(*base);
-    timecode.dropFrame = integerProperty(component, L"DropFrame").value_or(0) != 0;
-    timecode.start = timecodeText(timecode.startFrames, timecode.roundedBase, timecode.dropFrame);
+    timecode.dropFrame = property<bool>(component, "DropFrame").value_or(false);
+    timecode.start =
+        Tessel::API::timecodeText(timecode.startFrames, timecode.roundedBase, timecode.dropFrame);
     return timecode;
 }
 
 // The first timecode component of a track's sequence (or the sequence itself, which
 // some writers make a TimecodeComponent).
-std::optional<TimecodeInfo> trackTimecode(const MetadataSet& sequence) {
-    if (isSetNamed(sequence, L"TimecodeComponent"))
+std::optional<TimecodeInfo> trackTimecode(const ConstSet& sequence) {
+    if (sequence.kind() == "TimecodeComponent")
         return timecodeOf(sequence);
-    for (const MetadataSet* component : referencedSets(sequence, L"StructuralComponents")) {
-        if (component != nullptr && isSetNamed(*component, L"TimecodeComponent"))
-            return timecodeOf(*component);
+    for (const ConstSet& component : referenced(sequence, "StructuralComponents")) {
+        if (component.kind() == "TimecodeComponent")
+            return timecodeOf(component);
     }
     return std::nullopt;
 }
 
-TrackInfo trackOf(const MetadataSet& track) {
+TrackInfo trackOf(const ConstSet& track) {
     TrackInfo info;
-    info.trackID = integerProperty(track, L"TrackID");
-    info.trackNumber = integerProperty(track, L"TrackNumber");
-    info.name = textProperty(track, L"TrackName");
-    info.editRate = rationalProperty(track, L"EditRate");
-    if (const MetadataSet* sequence = referencedSet(track, L"Sequence")) {
-        info.dataDefinition = labelProperty(*sequence, L"DataDefinition");
-        info.duration = integerProperty(*sequence, L"Duration");
+    info.trackID = integer(track, "TrackID");
+    info.trackNumber = integer(track, "TrackNumber");
+    info.name = text(track, L"TrackName");
+    info.editRate = property<Rational>(track, "EditRate");
+    if (const auto sequence = referencedSet(track, "Sequence")) {
+        info.dataDefinition = label(*sequence, "DataDefinition");
+        info.duration = integer(*sequence, "Duration");
         info.timecode = trackTimecode(*sequence);
     }
     if (info.dataDefinition)
@@ -93,71 +153,69 @@ std::optional<std::string> frameLayoutName(std::optional<std::int64_t> layout) {
     return "unknown (" + std::to_string(*layout) + ")";
 }
 
-std::string essenceKind(const MetadataSet& descriptor) {
-    if (hasProperty(descriptor, L"SubDescriptorUIDs"))
+std::string essenceKind(const ConstSet& descriptor) {
+    if (describes(descriptor, "SubDescriptorUIDs"))
         return "multiple";
-    if (hasProperty(descriptor, L"PictureEssenceCoding"))
+    if (describes(descriptor, "PictureEssenceCoding"))
         return "picture";
-    if (hasProperty(descriptor, L"AudioSamplingRate"))
+    if (describes(descriptor, "AudioSamplingRate"))
         return "sound";
-    if (hasProperty(descriptor, L"DataEssenceCoding"))
+    if (describes(descriptor, "DataEssenceCoding"))
         return "data";
     return {};
 }
 
 // `seen` guards against a descriptor that lists itself among its parts.
-DescriptorInfo descriptorOf(const MetadataSet& descriptor, std::set<const MetadataSet*>& seen) {
+DescriptorInfo descriptorOf(const ConstSet& descriptor,
+                            std::set<const Tessel::Metadata::MetadataSet*>& seen) {
     DescriptorInfo info;
-    info.set = setName(descriptor);
+    info.set = setName(descriptor.model());
     info.kind = essenceKind(descriptor);
-    info.linkedTrackID = integerProperty(descriptor, L"LinkedTrackID");
-    info.essenceContainer = labelProperty(descriptor, L"EssenceContainer");
-    info.coding = labelProperty(descriptor, L"PictureEssenceCoding");
+    info.linkedTrackID = integer(descriptor, "LinkedTrackID");
+    info.essenceContainer = label(descriptor, "EssenceContainer");
+    info.coding = label(descriptor, "PictureEssenceCoding");
     if (!info.coding)
-        info.coding = labelProperty(descriptor, L"SoundEssenceCompression");
+        info.coding = label(descriptor, "SoundEssenceCompression");
     if (!info.coding)
-        info.coding = labelProperty(descriptor, L"DataEssenceCoding");
-    info.sampleRate = rationalProperty(descriptor, L"SampleRate");
-    info.storedWidth = integerProperty(descriptor, L"StoredWidth");
-    info.storedHeight = integerProperty(descriptor, L"StoredHeight");
-    info.displayWidth = integerProperty(descriptor, L"DisplayWidth");
-    info.displayHeight = integerProperty(descriptor, L"DisplayHeight");
-    info.aspectRatio = rationalProperty(descriptor, L"AspectRatio");
-    info.frameLayout = frameLayoutName(integerProperty(descriptor, L"FrameLayout"));
-    info.audioSamplingRate = rationalProperty(descriptor, L"AudioSamplingRate");
-    info.channels = integerProperty(descriptor, L"ChannelCount");
-    info.bits = integerProperty(descriptor, L"QuantizationBits");
+        info.coding = label(descriptor, "DataEssenceCoding");
+    info.sampleRate = property<Rational>(descriptor, "SampleRate");
+    info.storedWidth = integer(descriptor, "StoredWidth");
+    info.storedHeight = integer(descriptor, "StoredHeight");
+    info.displayWidth = integer(descriptor, "DisplayWidth");
+    info.displayHeight = integer(descriptor, "DisplayHeight");
+    info.aspectRatio = property<Rational>(descriptor, "AspectRatio");
+    info.frameLayout = frameLayoutName(integer(descriptor, "FrameLayout"));
+    info.audioSamplingRate = property<Rational>(descriptor, "AudioSamplingRate");
+    info.channels = integer(descriptor, "ChannelCount");
+    info.bits = integer(descriptor, "QuantizationBits");
     if (!info.bits)
-        info.bits = integerProperty(descriptor, L"ComponentDepth");
-    for (const MetadataSet* part : referencedSets(descriptor, L"SubDescriptorUIDs")) {
-        if (part != nullptr && seen.insert(part).second)
-            info.parts.push_back(descriptorOf(*part, seen));
+        info.bits = integer(descriptor, "ComponentDepth");
+    for (const ConstSet& part : referenced(descriptor, "SubDescriptorUIDs")) {
+        if (seen.insert(&part.model()).second)
+            info.parts.push_back(descriptorOf(part, seen));
     }
     return info;
 }
 
-std::string sourcePackageKind(const MetadataSet* descriptor) {
-    if (descriptor == nullptr)
+std::string sourcePackageKind(const std::optional<ConstSet>& descriptor) {
+    if (!descriptor)
         return "source";
-    if (hasProperty(*descriptor, L"EssenceContainer"))
+    if (describes(*descriptor, "EssenceContainer"))
         return "file";
     return "physical";
 }
 
-PackageInfo packageOf(const MetadataSet& package) {
+PackageInfo packageOf(const ConstSet& package) {
     PackageInfo info;
-    info.set = setName(package);
-    info.name = textProperty(package, L"Name");
-    info.packageUID = propertyText(package, L"PackageUID");
-    for (const MetadataSet* track : referencedSets(package, L"Tracks")) {
-        if (track != nullptr)
-            info.tracks.push_back(trackOf(*track));
-    }
-    const MetadataSet* descriptor = referencedSet(package, L"Descriptor");
-    info.kind =
-        isSetNamed(package, L"MaterialPackage") ? "material" : sourcePackageKind(descriptor);
-    if (descriptor != nullptr) {
-        std::set<const MetadataSet*> seen{descriptor};
+    info.set = setName(package.model());
+    info.name = text(package, L"Name");
+    info.packageUID = readable(package, L"PackageUID");
+    for (const ConstSet& track : referenced(package, "Tracks"))
+        info.tracks.push_back(trackOf(track));
+    const auto descriptor = referencedSet(package, "Descriptor");
+    info.kind = package.kind() == "MaterialPackage" ? "material" : sourcePackageKind(descriptor);
+    if (descriptor) {
+        std::set<const Tessel::Metadata::MetadataSet*> seen{&descriptor->model()};
         info.descriptor = descriptorOf(*descriptor, seen);
     }
     return info;
@@ -167,24 +225,26 @@ PackageInfo packageOf(const MetadataSet& package) {
 
 PackagesReport describePackages(const PartitionMetadata& partition) {
     PackagesReport report;
-    const MetadataSet* preface = firstPreface(partition);
-    if (preface == nullptr)
-        return report;
-    for (const MetadataSet* identification : referencedSets(*preface, L"Identifications")) {
-        if (identification != nullptr)
-            report.identifications.push_back(identificationOf(*identification));
+    std::optional<ConstSet> preface;
+    for (const Tessel::Metadata::MetadataSet* set : partition) {
+        if (ConstSet(*set).kind() == "Preface") {
+            preface.emplace(*set);
+            break;
+        }
     }
-    report.operationalPattern = labelProperty(*preface, L"OperationalPattern");
-    report.essenceContainers = labelsProperty(*preface, L"EssenceContainers");
-    report.dmSchemes = labelsProperty(*preface, L"DMSchemes");
-    const MetadataSet* storage = referencedSet(*preface, L"ContentStorage");
-    if (storage == nullptr)
+    if (!preface)
+        return report;
+    for (const ConstSet& identification : referenced(*preface, "Identifications"))
+        report.identifications.push_back(identificationOf(identification));
+    report.operationalPattern = label(*preface, "OperationalPattern");
+    report.essenceContainers = labels(*preface, "EssenceContainers");
+    report.dmSchemes = labels(*preface, "DMSchemes");
+    const auto storage = referencedSet(*preface, "ContentStorage");
+    if (!storage)
         return report;
     std::vector<PackageInfo> sources;
-    for (const MetadataSet* package : referencedSets(*storage, L"Packages")) {
-        if (package == nullptr)
-            continue;
-        PackageInfo info = packageOf(*package);
+    for (const ConstSet& package : referenced(*storage, "Packages")) {
+        PackageInfo info = packageOf(package);
         (info.kind == "material" ? report.packages : sources).push_back(std::move(info));
     }
     for (auto& source : sources)

@@ -6,7 +6,7 @@
 // describe. Values the file lacks stay empty; nothing here fails on odd metadata.
 
 #include "Tessel/MetaMetadata/VersionlessLabel.h"
-#include "tools/metadata/SetProperties.h"
+#include "XMLBuilder/API.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +18,8 @@ class PartitionMetadata;
 }
 
 namespace mxfxml {
+
+using Rational = Tessel::API::Rational;
 
 struct IdentificationInfo {
     std::optional<std::string> company;
@@ -41,7 +43,7 @@ struct TrackInfo {
     std::optional<std::int64_t> trackID;
     std::optional<std::int64_t> trackNumber;
     std::optional<std::string> name;
-    std::optional<RationalNumber> editRate;
+    std::optional<Rational> editRate;
     std::optional<std::int64_t> duration; // of the track's sequence, in edit units
     std::optional<TimecodeInfo> timecode; // of a timecode track
 };
@@ -52,11 +54,11 @@ struct DescriptorInfo {
     std::optional<std::int64_t> linkedTrackID;
     std::optional<Tessel::MetaMetadata::LabelBytes> essenceContainer;
     std::optional<Tessel::MetaMetadata::LabelBytes> coding; // picture or sound coding
-    std::optional<RationalNumber> sampleRate;
+    std::optional<Rational> sampleRate;
     std::optional<std::int64_t> storedWidth, storedHeight, displayWidth, displayHeight;
-    std::optional<RationalNumber> aspectRatio;
+    std::optional<Rational> aspectRatio;
     std::optional<std::string> frameLayout; // "FullFrame", "SeparateFields"...
-    std::optional<RationalNumber> audioSamplingRate;
+    std::optional<Rational> audioSamplingRate;
     std::optional<std::int64_t> channels;
     std::optional<std::int64_t> bits;  // QuantizationBits or ComponentDepth
     std::vector<DescriptorInfo> parts; // a MultipleDescriptor's file descriptors

@@ -12,7 +12,6 @@
 #include "tools/ToolErrors.h"
 
 #include <optional>
-#include <ostream>
 #include <string>
 
 namespace mxfxml {
@@ -28,16 +27,6 @@ XMLUtils::EncodingType encodingOf(const Arguments& arguments) {
     return arguments.value("encoding").value_or(utf8Name) == utf16Name
                ? XMLUtils::EncodingType::UTF16
                : XMLUtils::EncodingType::UTF8;
-}
-
-// Ends the document's last line, in the document's encoding.
-void writeLineEnd(std::ostream& stream, XMLUtils::EncodingType encoding) {
-    if (encoding == XMLUtils::EncodingType::UTF16) {
-        constexpr char16_t lineEnd = u'\n';
-        stream.write(reinterpret_cast<const char*>(&lineEnd), sizeof lineEnd);
-    } else {
-        stream.put('\n');
-    }
 }
 
 // The set that --start names by its InstanceUID, or null without --start. Throws
@@ -81,7 +70,7 @@ int runToXml(const Arguments& arguments) {
     if (!written)
         throw FileError(arguments.input(),
                         "the header metadata of the partition has no Preface set");
-    writeLineEnd(output.stream(), encoding);
+    XMLUtils::writeLineEnd(output.stream(), encoding);
     output.commit();
     return 0;
 }

@@ -9,9 +9,9 @@
 #include "Tessel/Types/Reference.h"
 #include "Tessel/Types/UniversalLabel.h"
 #include "Tessel/Utils.h"
+#include "XMLBuilder/API.h"
 #include "tools/labels/LabelTable.h"
-#include "tools/metadata/SetProperties.h"
-#include "tools/metadata/Timecode.h"
+#include "tools/metadata/PropertyText.h"
 
 namespace mxfxml {
 
@@ -51,15 +51,17 @@ std::string listText(std::size_t size, const EntryText& entryText) {
 std::string withTimecode(const Metadata::Element& element, const std::string& text) {
     if (element.name() != L"StartTimecode")
         return text;
-    const auto& set = element.metadataSet();
-    const auto start = integerProperty(set, L"StartTimecode");
-    const auto base = integerProperty(set, L"RoundedTimecodeBase");
-    if (!start || !base || *base <= 0 || *base > 0xffff)
-        return text;
-    return text + " (" +
-           timecodeText(*start, static_cast<std::uint32_t>(*base),
-                        integerProperty(set, L"DropFrame").value_or(0) != 0) +
-           ")";
+    const API::ConstSet set(element.metadataSet());
+    try {
+        const auto start = set.get<std::int64_t>("StartTimecode");
+        const auto base = set.get<std::uint16_t>("RoundedTimecodeBase");
+        if (!start || !base || *base == 0)
+            return text;
+        return text + " (" +
+               API::timecodeText(*start, *base, set.get<bool>("DropFrame").value_or(false)) + ")";
+    } catch (const API::Error&) {
+        return text; // no timecode form: a set of another kind, or values of other types
+    }
 }
 
 } // namespace

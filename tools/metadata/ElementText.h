@@ -1,7 +1,7 @@
 #pragma once
 
 // The value of an element in words, for the lines a comparison prints: numbers,
-// texts, rationals and dates as SetProperties::valueText gives them, labels with their
+// texts, rationals and dates as PropertyText.h's valueText gives them, labels with their
 // register names, a StartTimecode with its timecode, arrays and batches as
 // "[a, b, ...]", references as the names of their target sets.
 

@@ -1,13 +1,10 @@
-#include "tools/metadata/SetProperties.h"
+#include "tools/metadata/PropertyText.h"
 
 #include "Tessel/DataIO/Memory/MemoryDataSink.h"
 #include "Tessel/MetaMetadata/MetaMetadataSet.h"
 #include "Tessel/MetaMetadata/PropertyNames.h"
-#include "Tessel/Metadata/CollectionElement.h"
-#include "Tessel/Metadata/CollectionReferenceElement.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
-#include "Tessel/Metadata/ReferenceElement.h"
 #include "Tessel/Metadata/SimpleElement.h"
 #include "Tessel/Types/Boolean.h"
 #include "Tessel/Types/Collection.h"
@@ -26,7 +23,6 @@
 #include "Tessel/Types/UInt64.h"
 #include "Tessel/Types/UInt8.h"
 #include "Tessel/Types/UTF16String.h"
-#include "Tessel/Types/UniversalLabel.h"
 #include "Tessel/Types/VersionType.h"
 #include "Tessel/Utils.h"
 
@@ -134,44 +130,12 @@ const Element* propertyElement(const MetadataSet& set, std::wstring_view name) {
     return nullptr;
 }
 
-std::optional<std::int64_t> integerProperty(const MetadataSet& set, std::wstring_view name) {
-    const SimpleDataType* value = simpleValue(set, name);
-    return value != nullptr ? integerOf(*value) : std::nullopt;
-}
-
 std::optional<std::string> textProperty(const MetadataSet& set, std::wstring_view name) {
     const SimpleDataType* value = simpleValue(set, name);
     if (dynamic_cast<const Types::UTF16String*>(value) == nullptr &&
         dynamic_cast<const Types::ISO7String*>(value) == nullptr)
         return std::nullopt;
     return valueText(*value);
-}
-
-std::optional<RationalNumber> rationalProperty(const MetadataSet& set, std::wstring_view name) {
-    if (const auto* rational = dynamic_cast<const Types::Rational*>(simpleValue(set, name)))
-        return RationalNumber{rational->numerator(), rational->denominator()};
-    return std::nullopt;
-}
-
-std::optional<MetaMetadata::LabelBytes> labelProperty(const MetadataSet& set,
-                                                      std::wstring_view name) {
-    if (const auto* label = dynamic_cast<const Types::UniversalLabel*>(simpleValue(set, name)))
-        return label->bytes();
-    return std::nullopt;
-}
-
-std::vector<MetaMetadata::LabelBytes> labelsProperty(const MetadataSet& set,
-                                                     std::wstring_view name) {
-    std::vector<MetaMetadata::LabelBytes> labels;
-    const auto* element =
-        dynamic_cast<const Metadata::CollectionElement*>(propertyElement(set, name));
-    if (element == nullptr)
-        return labels;
-    for (std::size_t index = 0; index < element->size(); ++index) {
-        if (const auto* label = dynamic_cast<const Types::UniversalLabel*>(element->at(index)))
-            labels.push_back(label->bytes());
-    }
-    return labels;
 }
 
 std::string valueText(const SimpleDataType& value) {
@@ -219,26 +183,6 @@ std::string valueText(const SimpleDataType& value) {
 std::optional<std::string> propertyText(const MetadataSet& set, std::wstring_view name) {
     const SimpleDataType* value = simpleValue(set, name);
     return value != nullptr ? std::optional<std::string>(valueText(*value)) : std::nullopt;
-}
-
-const MetadataSet* referencedSet(const MetadataSet& set, std::wstring_view name) {
-    const auto* element =
-        dynamic_cast<const Metadata::ReferenceElement*>(propertyElement(set, name));
-    if (element == nullptr)
-        return nullptr;
-    return referenceTarget(element->value(), element->target(), set.partition());
-}
-
-std::vector<const MetadataSet*> referencedSets(const MetadataSet& set, std::wstring_view name) {
-    std::vector<const MetadataSet*> targets;
-    const auto* element =
-        dynamic_cast<const Metadata::CollectionReferenceElement*>(propertyElement(set, name));
-    if (element == nullptr)
-        return targets;
-    for (std::size_t index = 0; index < element->size(); ++index)
-        targets.push_back(
-            referenceTarget(element->at(index), element->targetAt(index), set.partition()));
-    return targets;
 }
 
 } // namespace mxfxml

@@ -1,6 +1,6 @@
 // Frame counts as timecode texts, non-drop and drop-frame at 30 and 60 frames per second.
 
-#include "tools/metadata/Timecode.h"
+#include "XMLBuilder/API.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 namespace {
 
-using mxfxml::timecodeText;
+using Tessel::API::timecodeText;
 
-TEST(Timecode, CountsFramesAsHoursMinutesSecondsAndFrames) {
+TEST(APITimecode, CountsFramesAsHoursMinutesSecondsAndFrames) {
     struct Case {
         std::int64_t frames;
         std::uint32_t base;
@@ -45,7 +45,7 @@ TEST(Timecode, CountsFramesAsHoursMinutesSecondsAndFrames) {
             << c.frames << " frames at " << c.base << (c.dropFrame ? " drop frame" : "");
 }
 
-TEST(Timecode, TakesTheWholeRangeOfPositions) {
+TEST(APITimecode, TakesTheWholeRangeOfPositions) {
     const auto lowest = std::numeric_limits<std::int64_t>::min();
     EXPECT_EQ(timecodeText(lowest, 1, false), "-2562047788015215:30:08:00");
     EXPECT_FALSE(timecodeText(std::numeric_limits<std::int64_t>::max(), 30, true).empty());

@@ -1,8 +1,10 @@
-#include "tools/metadata/Timecode.h"
+// Frame counts as SMPTE ST 12-1 timecode texts.
+
+#include "XMLBuilder/API.h"
 
 #include <cstdio>
 
-namespace mxfxml {
+namespace Tessel::API {
 
 std::string timecodeText(std::int64_t frames, std::uint32_t roundedBase, bool dropFrame) {
     if (roundedBase == 0)
@@ -32,4 +34,4 @@ std::string timecodeText(std::int64_t frames, std::uint32_t roundedBase, bool dr
     return text;
 }
 
-} // namespace mxfxml
+} // namespace Tessel::API
