@@ -2,6 +2,7 @@
 
 #include "Tessel/MetaMetadata/MetaCollectionElement.h"
 #include "Tessel/MetaMetadata/MetaElement.h"
+#include "Tessel/Metadata/ElementAttributes.h"
 #include "Tessel/Metadata/EmptyLabel.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/PartitionDictionary.h"
@@ -14,34 +15,46 @@
 
 namespace Tessel::Metadata {
 
+static_assert(alignof(Element) <= PartitionArena::alignment);
+
 Element::Element(ElementDescription description)
-    : set_(description.set_), attribute_(std::move(description.attribute_)),
-      metaElement_(description.metaElement_), unknownLocalTag_(description.unknownLocalTag_) {
+    : set_(description.set_), attribute_(description.attribute_) {
 }
 
 Element::~Element() = default;
 
+const Element::MetaAttributePointer& Element::metaAttribute() const noexcept {
+    return attribute_->attribute;
+}
+
+const MetaMetadata::MetaElement* Element::metaElement() const noexcept {
+    return attribute_->metaElement;
+}
+
 Types::Identifiers::Identifier Element::dataType() const noexcept {
-    return metaElement_ ? metaElement_->dataType() : Types::Identifiers::Unknown;
+    return attribute_->metaElement ? attribute_->metaElement->dataType()
+                                   : Types::Identifiers::Unknown;
 }
 
 Types::Identifiers::Identifier Element::itemType() const noexcept {
-    const auto* collection = dynamic_cast<const MetaMetadata::MetaCollectionElement*>(metaElement_);
+    const auto* collection =
+        dynamic_cast<const MetaMetadata::MetaCollectionElement*>(attribute_->metaElement);
     return collection ? collection->dataSubType() : Types::Identifiers::Unknown;
 }
 
 Types::UniversalLabel Element::universalLabel() const {
-    if (metaElement_)
-        return metaElement_->universalLabel();
-    return set_->partition().partitionDictionary().find(Types::LocalTag(unknownLocalTag_), false);
+    if (attribute_->metaElement)
+        return attribute_->metaElement->universalLabel();
+    return set_->partition().partitionDictionary().find(
+        Types::LocalTag(attribute_->unknownLocalTag), false);
 }
 
 Types::LocalTag Element::localTag(PartitionDictionary& dictionary) const {
-    if (metaElement_)
-        return dictionary.findOrGenerate(metaElement_->universalLabel());
+    if (attribute_->metaElement)
+        return dictionary.findOrGenerate(attribute_->metaElement->universalLabel());
     // Raw bytes keep their tag; the primer learns its label when only the dictionary's
     // static tags give one, so that the written primer resolves every tag used.
-    const Types::LocalTag tag(unknownLocalTag_);
+    const Types::LocalTag tag(attribute_->unknownLocalTag);
     if (!dictionary.findEntry(tag)) {
         const Types::UniversalLabel label = dictionary.find(tag, false);
         if (!isEmptyLabel(label))
@@ -52,16 +65,17 @@ Types::LocalTag Element::localTag(PartitionDictionary& dictionary) const {
 
 std::optional<Types::LocalTag>
 Element::registeredLocalTag(const PartitionDictionary& dictionary) const {
-    if (!metaElement_)
-        return Types::LocalTag(unknownLocalTag_);
-    return dictionary.findTag(metaElement_->universalLabel());
+    if (!attribute_->metaElement)
+        return Types::LocalTag(attribute_->unknownLocalTag);
+    return dictionary.findTag(attribute_->metaElement->universalLabel());
 }
 
 std::wstring Element::name() const {
-    if (metaElement_)
-        return metaElement_->property(L"XMLTagName");
+    if (attribute_->metaElement)
+        return attribute_->metaElement->property(L"XMLTagName");
     std::wostringstream text;
-    text << L"local tag " << std::hex << std::setw(4) << std::setfill(L'0') << unknownLocalTag_;
+    text << L"local tag " << std::hex << std::setw(4) << std::setfill(L'0')
+         << attribute_->unknownLocalTag;
     return text.str();
 }
 

@@ -5,7 +5,7 @@
 // makes them (MetadataSet::createInvalidElement, PartitionMetadata::createMetadataSet,
 // MetadataSet::addParsedItem) and destroys them with itself.
 
-#include "Tessel/Platform.h"
+#include "Tessel/Metadata/PartitionArena.h"
 #include "Tessel/Templates.h"
 #include "Tessel/Types/Identifiers.h"
 #include "Tessel/Types/LocalTag.h"
@@ -39,25 +39,22 @@ class ElementVisitor;
 class NonConstElementVisitor;
 } // namespace Visitors
 
+struct ElementAttribute;
+
 // What every element kind is built from. Only the element factory makes these, for
 // the sets, so only a set builds its elements.
 class ElementDescription {
     friend class ElementFactory;
     friend class Element;
 
-    ElementDescription(MetadataSet& set,
-                       Templates::SharedPtr<const MetaMetadata::AbstractMetaAttribute> attribute,
-                       const MetaMetadata::MetaElement* metaElement, std::uint16_t unknownLocalTag)
-        : set_(&set), attribute_(std::move(attribute)), metaElement_(metaElement),
-          unknownLocalTag_(unknownLocalTag) {}
+    ElementDescription(MetadataSet& set, const ElementAttribute& attribute)
+        : set_(&set), attribute_(&attribute) {}
 
     MetadataSet* set_;
-    Templates::SharedPtr<const MetaMetadata::AbstractMetaAttribute> attribute_;
-    const MetaMetadata::MetaElement* metaElement_; // null for an unknown attribute
-    std::uint16_t unknownLocalTag_;                // an unknown attribute's tag
+    const ElementAttribute* attribute_; // kept by the partition (ElementAttributes)
 };
 
-class Element : public Platform::MallocAllocated {
+class Element : public PartitionArena::Allocated {
 public:
     using MetaAttributePointer =
         Templates::SharedPtr<const MetaMetadata::AbstractMetaAttribute, Templates::LockedCounter>;
@@ -69,10 +66,10 @@ public:
     // The dictionary attribute: a MetaAttribute for an element of the set's own
     // dictionary entry, a MisplacedAttribute or an UnknownAttribute for an invalid
     // one. Never empty.
-    const MetaAttributePointer& metaAttribute() const noexcept { return attribute_; }
+    const MetaAttributePointer& metaAttribute() const noexcept;
 
     // The dictionary element that the attribute describes; null for an unknown element.
-    const MetaMetadata::MetaElement* metaElement() const noexcept { return metaElement_; }
+    const MetaMetadata::MetaElement* metaElement() const noexcept;
 
     // The dictionary element's data type; Identifiers::Unknown for an unknown element.
     Types::Identifiers::Identifier dataType() const noexcept;
@@ -136,9 +133,7 @@ protected:
 
 private:
     MetadataSet* set_;
-    MetaAttributePointer attribute_;
-    const MetaMetadata::MetaElement* metaElement_;
-    std::uint16_t unknownLocalTag_;
+    const ElementAttribute* attribute_;
 };
 
 } // namespace Tessel::Metadata

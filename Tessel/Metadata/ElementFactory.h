@@ -18,6 +18,13 @@ public:
     // not yet in the set. Throws Exceptions::Assertion "px_ != 0" for an empty
     // attribute.
     static std::unique_ptr<Element> make(MetadataSet& set, Element::MetaAttributePointer attribute);
+    // The same for an attribute already entered in the set's partition.
+    static std::unique_ptr<Element> make(MetadataSet& set, const ElementAttribute& attribute);
+
+private:
+    // A new element of `Kind` in the arena of the set's partition.
+    template <typename Kind>
+    static std::unique_ptr<Element> inArena(ElementDescription description);
 };
 
 } // namespace Tessel::Metadata

@@ -46,60 +46,105 @@ bool InstanceUIDIndex::CreatedBefore::operator()(const MetadataSet* a,
     return a->creationIndex() < b->creationIndex();
 }
 
+std::size_t InstanceUIDIndex::probe(const Types::UUID::Bytes& uid) const noexcept {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t position = Hash()(uid) & mask;
+    while (slots_[position].first && slots_[position].uid != uid)
+        position = (position + 1) & mask;
+    return position;
+}
+
+const InstanceUIDIndex::Slot*
+InstanceUIDIndex::slotOf(const Types::UUID::Bytes& uid) const noexcept {
+    if (slots_.empty())
+        return nullptr;
+    const Slot& slot = slots_[probe(uid)];
+    return slot.first ? &slot : nullptr;
+}
+
+void InstanceUIDIndex::grow() {
+    std::vector<Slot> old(slots_.empty() ? 16 : slots_.size() * 2);
+    old.swap(slots_);
+    for (Slot& slot : old)
+        if (slot.first)
+            slots_[probe(slot.uid)] = std::move(slot);
+}
+
 void InstanceUIDIndex::insert(const Types::UUID& uid, MetadataSet& set) {
-    const auto [it, added] = entries_.try_emplace(uid.bytes(), Entry{&set, nullptr});
-    if (added)
+    // At most three quarters full, so that probes stay short.
+    if (4 * (used_ + 1) > 3 * slots_.size())
+        grow();
+    Slot& slot = slots_[probe(uid.bytes())];
+    if (!slot.first) {
+        slot.uid = uid.bytes();
+        slot.first = &set;
+        ++used_;
         return;
-    Entry& entry = it->second;
+    }
     MetadataSet* later = &set;
-    if (CreatedBefore()(later, entry.first))
-        std::swap(later, entry.first);
-    if (!entry.others)
-        entry.others = std::make_unique<std::set<MetadataSet*, CreatedBefore>>();
-    entry.others->insert(later);
+    if (CreatedBefore()(later, slot.first))
+        std::swap(later, slot.first);
+    if (!slot.others)
+        slot.others = std::make_unique<std::set<MetadataSet*, CreatedBefore>>();
+    slot.others->insert(later);
 }
 
 void InstanceUIDIndex::erase(const Types::UUID& uid, const MetadataSet& set) {
-    const auto it = entries_.find(uid.bytes());
-    if (it == entries_.end())
+    if (slots_.empty())
         return;
-    Entry& entry = it->second;
-    if (entry.first != &set) {
-        if (!entry.others)
+    std::size_t hole = probe(uid.bytes());
+    Slot* slot = &slots_[hole];
+    if (!slot->first)
+        return;
+    if (slot->first != &set) {
+        if (!slot->others)
             return;
-        const auto other = entry.others->find(&set);
-        if (other != entry.others->end())
-            entry.others->erase(other);
+        const auto other = slot->others->find(&set);
+        if (other != slot->others->end())
+            slot->others->erase(other);
         return;
     }
-    if (!entry.others || entry.others->empty()) {
-        entries_.erase(it);
+    if (slot->others && !slot->others->empty()) {
+        slot->first = *slot->others->begin();
+        slot->others->erase(slot->others->begin());
         return;
     }
-    entry.first = *entry.others->begin();
-    entry.others->erase(entry.others->begin());
+    // Backward-shift deletion: later slots of the probe run move up, so that no probe
+    // stops short at the emptied slot and no tombstones pile up.
+    const std::size_t mask = slots_.size() - 1;
+    slots_[hole] = Slot();
+    for (std::size_t next = (hole + 1) & mask; slots_[next].first; next = (next + 1) & mask) {
+        const std::size_t home = Hash()(slots_[next].uid) & mask;
+        // The entry may fill the hole when its home lies cyclically outside (hole, next].
+        if (((next - home) & mask) >= ((next - hole) & mask)) {
+            slots_[hole] = std::move(slots_[next]);
+            slots_[next] = Slot();
+            hole = next;
+        }
+    }
+    --used_;
 }
 
 std::vector<MetadataSet*> InstanceUIDIndex::find(const Types::UUID& uid) const {
-    const auto it = entries_.find(uid.bytes());
-    if (it == entries_.end())
+    const Slot* slot = slotOf(uid.bytes());
+    if (!slot)
         return {};
-    std::vector<MetadataSet*> sets{it->second.first};
-    if (it->second.others)
-        sets.insert(sets.end(), it->second.others->begin(), it->second.others->end());
+    std::vector<MetadataSet*> sets{slot->first};
+    if (slot->others)
+        sets.insert(sets.end(), slot->others->begin(), slot->others->end());
     return sets;
 }
 
 MetadataSet* InstanceUIDIndex::findFirst(const Types::UUID& uid) const {
-    const auto it = entries_.find(uid.bytes());
-    return it == entries_.end() ? nullptr : it->second.first;
+    const Slot* slot = slotOf(uid.bytes());
+    return slot ? slot->first : nullptr;
 }
 
 std::size_t InstanceUIDIndex::count(const Types::UUID& uid) const {
-    const auto it = entries_.find(uid.bytes());
-    if (it == entries_.end())
+    const Slot* slot = slotOf(uid.bytes());
+    if (!slot)
         return 0;
-    return 1 + (it->second.others ? it->second.others->size() : 0);
+    return 1 + (slot->others ? slot->others->size() : 0);
 }
 
 } // namespace Tessel::Metadata

@@ -1,16 +1,17 @@
 #pragma once
 
-// The partition's index from InstanceUID to sets: a hash table, so a look-up costs
-// O(1) on average however many sets there are and however their UUIDs are spread.
-// Its hash is keyed per process, so a hostile file cannot choose UUIDs that collide.
-// Sets sharing one InstanceUID come out in creation order.
+// The partition's index from InstanceUID to sets: a flat hash table with open
+// addressing (the 16 bytes and the first set inline in each slot, so a look-up is
+// mostly one cache line), so a look-up costs O(1) on average however many sets there
+// are and however their UUIDs are spread. Its hash is keyed per process, so a hostile
+// file cannot choose UUIDs that collide. Sets sharing one InstanceUID come out in
+// creation order.
 
 #include "Tessel/Types/UUID.h"
 
 #include <cstddef>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 namespace Tessel::Metadata {
@@ -42,14 +43,22 @@ private:
         using is_transparent = void; // finds a set given as a constant pointer
         bool operator()(const MetadataSet* a, const MetadataSet* b) const noexcept;
     };
-    // The sets under one UUID: the first created and, only when there are more (hardly
-    // ever), the others in creation order.
-    struct Entry {
-        MetadataSet* first;
+    // The sets under one UUID: the first created (null in an empty slot) and, only
+    // when there are more (hardly ever), the others in creation order.
+    struct Slot {
+        Types::UUID::Bytes uid;
+        MetadataSet* first = nullptr;
         std::unique_ptr<std::set<MetadataSet*, CreatedBefore>> others;
     };
 
-    std::unordered_map<Types::UUID::Bytes, Entry, Hash> entries_;
+    // The slot holding `uid`, or null.
+    const Slot* slotOf(const Types::UUID::Bytes& uid) const noexcept;
+    // The slot where a probe for `uid` ends: its own or the empty one it would take.
+    std::size_t probe(const Types::UUID::Bytes& uid) const noexcept;
+    void grow();
+
+    std::vector<Slot> slots_; // a power of two, or none before the first insert
+    std::size_t used_ = 0;
 };
 
 } // namespace Tessel::Metadata

@@ -12,6 +12,7 @@
 #include "Tessel/Metadata/BEROctetCount.h"
 #include "Tessel/Metadata/CollectionElement.h"
 #include "Tessel/Metadata/DarkParsedGroup.h"
+#include "Tessel/Metadata/ElementAttributes.h"
 #include "Tessel/Metadata/ElementFactory.h"
 #include "Tessel/Metadata/EmptyLabel.h"
 #include "Tessel/Metadata/PartitionMetadata.h"
@@ -104,6 +105,8 @@ void reportDamage(std::wstring* damage, const std::wstring& fault) {
 
 } // namespace
 
+static_assert(alignof(MetadataSet) <= PartitionArena::alignment);
+
 MetadataSet::MetadataSet(PartitionMetadata& partition, const KLV::Key& key,
                          MetaMetadataSetPointer metaMetadataSet, std::size_t creationIndex,
                          std::uint8_t berOctetCount)
@@ -113,12 +116,12 @@ MetadataSet::MetadataSet(PartitionMetadata& partition, const KLV::Key& key,
 }
 
 MetadataSet::~MetadataSet() {
-    if (indexedInstanceUID_)
-        partition_->instanceUIDIndex().erase(*indexedInstanceUID_, *this);
+    if (hasIndexedInstanceUID_)
+        partition_->instanceUIDIndex().erase(Types::UUID(indexedInstanceUID_), *this);
 }
 
 Types::UUID MetadataSet::instanceUID() const {
-    return indexedInstanceUID_.value_or(Types::UUID());
+    return hasIndexedInstanceUID_ ? Types::UUID(indexedInstanceUID_) : Types::UUID();
 }
 
 Types::UUID MetadataSet::referenceTargetInstanceUID() const {
@@ -126,7 +129,7 @@ Types::UUID MetadataSet::referenceTargetInstanceUID() const {
 }
 
 Element* MetadataSet::findElement(const Types::UniversalLabel& label) const {
-    for (const auto* list : {&elements_, &invalid_})
+    for (const auto* list : {&elements_, &invalid()})
         for (const auto& element : *list)
             if (equalIgnoringVersion(element->universalLabel().bytes(), label.bytes()))
                 return element.get();
@@ -141,10 +144,12 @@ Element* MetadataSet::createInvalidElement(Element::MetaAttributePointer attribu
     // element of the set's own entry take that element's place, since a reader that
     // decodes them by its type reads past them when they are short.
     if (const Element* slot = describedSlotOf(*element)) {
-        const auto first = writeOrder_.begin() + static_cast<std::ptrdiff_t>(fileItems_);
-        const auto found = std::find(first, writeOrder_.end() - 1, slot);
-        if (found != writeOrder_.end() - 1)
-            std::rotate(found + 1, writeOrder_.end() - 1, writeOrder_.end());
+        spellOutWriteOrder();
+        auto& order = irregular_->writeOrder;
+        const auto first = order.begin() + static_cast<std::ptrdiff_t>(irregular_->fileItems);
+        const auto found = std::find(first, order.end() - 1, slot);
+        if (found != order.end() - 1)
+            std::rotate(found + 1, order.end() - 1, order.end());
     }
     return element;
 }
@@ -197,7 +202,7 @@ Element* MetadataSet::addParsedItem(std::uint16_t localTag, const std::uint8_t* 
                 std::rotate(elements_.begin() + static_cast<std::ptrdiff_t>(parsedItems_), found,
                             found + 1);
                 Element* element = elements_[parsedItems_++].get();
-                moveIntoFileOrder(*element);
+                moveIntoFileOrder(*element, true);
                 return element;
             }
         } else if (metaElement) {
@@ -220,18 +225,25 @@ Element* MetadataSet::addParsedItem(std::uint16_t localTag, const std::uint8_t* 
 
 Element* MetadataSet::adoptParsed(std::unique_ptr<Element> element) {
     Element* adopted = adopt(std::move(element), false);
-    moveIntoFileOrder(*adopted);
+    moveIntoFileOrder(*adopted, false);
     return adopted;
 }
 
-void MetadataSet::moveIntoFileOrder(const Element& element) {
+void MetadataSet::moveIntoFileOrder(const Element& element, bool described) {
+    // A described element already stands at its file position in elements_; while the
+    // write order is that of the lists, it does there too.
+    const bool listed = irregular_ && !irregular_->writeOrder.empty();
+    if (!listed && described)
+        return;
+    spellOutWriteOrder();
+    auto& order = irregular_->writeOrder;
     // Elements not read from the file stay behind those that were; the search only
     // covers them.
-    const auto first = writeOrder_.begin() + static_cast<std::ptrdiff_t>(fileItems_);
-    const auto found = std::find(first, writeOrder_.end(), &element);
-    TESSEL_ASSERT(found != writeOrder_.end());
+    const auto first = order.begin() + static_cast<std::ptrdiff_t>(irregular_->fileItems);
+    const auto found = std::find(first, order.end(), &element);
+    TESSEL_ASSERT(found != order.end());
     std::rotate(first, found, found + 1);
-    ++fileItems_;
+    ++irregular_->fileItems;
 }
 
 std::uint8_t MetadataSet::berLength() const {
@@ -247,7 +259,7 @@ void MetadataSet::setBEROctetCount(std::uint8_t octetCount) {
 
 std::size_t MetadataSet::valueSize() const {
     std::size_t total = 0;
-    for (const auto* list : {&elements_, &invalid_})
+    for (const auto* list : {&elements_, &invalid()})
         for (const auto& element : *list) {
             if (element->isNull())
                 continue;
@@ -297,12 +309,20 @@ void MetadataSet::serializeWith(DataIO::DataSink& sink, bool withKeyAndLength,
         key_.write(buffer);
         KLV::writeBERLength(buffer, value, berOctetCountFor(berOctetCount_, value));
     }
-    for (const Element* element : writeOrder_) {
-        if (element->isNull())
-            continue;
-        DataIO::writeBigEndian(buffer, tagOf(*element).value());
-        DataIO::writeBigEndian(buffer, static_cast<std::uint16_t>(element->valueSize()));
-        element->writeValue(buffer);
+    const auto write = [&](const Element& element) {
+        if (element.isNull())
+            return;
+        DataIO::writeBigEndian(buffer, tagOf(element).value());
+        DataIO::writeBigEndian(buffer, static_cast<std::uint16_t>(element.valueSize()));
+        element.writeValue(buffer);
+    };
+    if (irregular_ && !irregular_->writeOrder.empty()) {
+        for (const Element* element : irregular_->writeOrder)
+            write(*element);
+    } else {
+        for (const auto* list : {&elements_, &invalid()})
+            for (const auto& element : *list)
+                write(*element);
     }
     sink.write(buffer.rawBuffer(), buffer.serializedSize());
 }
@@ -316,22 +336,44 @@ void MetadataSet::accept(Visitors::NonConstMetadataSetVisitor& visitor) {
 }
 
 void MetadataSet::createDescribedElements() {
-    elements_.reserve(metaMetadataSet_->attributeCount());
-    writeOrder_.reserve(metaMetadataSet_->attributeCount());
-    for (auto it = metaMetadataSet_->attributeBegin(); it != metaMetadataSet_->attributeEnd(); ++it)
-        adopt(ElementFactory::make(*this, Element::MetaAttributePointer(*it)), true);
+    const auto& attributes = partition_->elementAttributes().entriesOf(metaMetadataSet_);
+    elements_.reserve(attributes.size());
+    for (const ElementAttribute* attribute : attributes)
+        adopt(ElementFactory::make(*this, *attribute), true);
 }
 
 Element* MetadataSet::adopt(std::unique_ptr<Element> element, bool described) {
-    auto& list = described ? elements_ : invalid_;
+    if (!described && !irregular_)
+        irregular_ = std::make_unique<Irregular>();
+    auto& list = described ? elements_ : irregular_->invalid;
     list.push_back(std::move(element));
     Element* adopted = list.back().get();
-    writeOrder_.push_back(adopted);
+    if (irregular_ && !irregular_->writeOrder.empty())
+        irregular_->writeOrder.push_back(adopted);
     if (!instanceUIDElement_ && isInstanceUIDElement(*adopted)) {
         instanceUIDElement_ = adopted;
         updateInstanceUIDIndex();
     }
     return adopted;
+}
+
+void MetadataSet::spellOutWriteOrder() {
+    if (!irregular_)
+        irregular_ = std::make_unique<Irregular>();
+    auto& order = irregular_->writeOrder;
+    if (!order.empty())
+        return;
+    order.reserve(elements_.size() + irregular_->invalid.size() + 1);
+    for (const auto* list : {&elements_, &irregular_->invalid})
+        for (const auto& element : *list)
+            order.push_back(element.get());
+    // Until now the described elements read from the file stood first in the lists.
+    irregular_->fileItems = parsedItems_;
+}
+
+const std::vector<std::unique_ptr<Element>>& MetadataSet::invalid() const noexcept {
+    static const std::vector<std::unique_ptr<Element>> none;
+    return irregular_ ? irregular_->invalid : none;
 }
 
 bool MetadataSet::isInstanceUIDElement(const Element& element) const {
@@ -345,15 +387,17 @@ void MetadataSet::elementValueChanged(const Element& element) {
 }
 
 void MetadataSet::updateInstanceUIDIndex() {
-    std::optional<Types::UUID> current = instanceUIDOf(*instanceUIDElement_);
-    if (current == indexedInstanceUID_)
+    const std::optional<Types::UUID> current = instanceUIDOf(*instanceUIDElement_);
+    if (current.has_value() == hasIndexedInstanceUID_ &&
+        (!current || current->bytes() == indexedInstanceUID_))
         return;
     auto& index = partition_->instanceUIDIndex();
     if (current)
         index.insert(*current, *this);
-    if (indexedInstanceUID_)
-        index.erase(*indexedInstanceUID_, *this);
-    indexedInstanceUID_ = std::move(current);
+    if (hasIndexedInstanceUID_)
+        index.erase(Types::UUID(indexedInstanceUID_), *this);
+    hasIndexedInstanceUID_ = current.has_value();
+    indexedInstanceUID_ = current ? current->bytes() : Types::UUID::Bytes{};
 }
 
 } // namespace Tessel::Metadata

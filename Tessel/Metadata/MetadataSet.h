@@ -12,7 +12,7 @@
 #include "Tessel/KLV/Key.h"
 #include "Tessel/Metadata/Element.h"
 #include "Tessel/Metadata/OwnedPointerIterator.h"
-#include "Tessel/Platform.h"
+#include "Tessel/Metadata/PartitionArena.h"
 #include "Tessel/Templates.h"
 #include "Tessel/Types/ReferenceTarget.h"
 #include "Tessel/Types/UUID.h"
@@ -43,7 +43,7 @@ class MetadataSetVisitor;
 class NonConstMetadataSetVisitor;
 } // namespace Visitors
 
-class MetadataSet : public Types::ReferenceTarget, public Platform::MallocAllocated {
+class MetadataSet : public Types::ReferenceTarget, public PartitionArena::Allocated {
 public:
     using ElementIterator = OwnedPointerIterator<Element>;
     using MetaMetadataSetPointer =
@@ -73,7 +73,7 @@ public:
     // bytes of the item the primer maps to the InstanceUID label); the all-zero UUID
     // when the set has none.
     Types::UUID instanceUID() const;
-    bool hasInstanceUID() const noexcept { return indexedInstanceUID_.has_value(); }
+    bool hasInstanceUID() const noexcept { return hasIndexedInstanceUID_; }
 
     // The same as instanceUID(): what resolved references to this set name.
     Types::UUID referenceTargetInstanceUID() const override;
@@ -86,9 +86,9 @@ public:
     std::size_t size() const noexcept { return elements_.size(); }
 
     // The invalid elements, in the order they were added.
-    ElementIterator invalidBegin() const noexcept { return ElementIterator(invalid_.begin()); }
-    ElementIterator invalidEnd() const noexcept { return ElementIterator(invalid_.end()); }
-    std::size_t invalidSize() const noexcept { return invalid_.size(); }
+    ElementIterator invalidBegin() const noexcept { return ElementIterator(invalid().begin()); }
+    ElementIterator invalidEnd() const noexcept { return ElementIterator(invalid().end()); }
+    std::size_t invalidSize() const noexcept { return invalid().size(); }
 
     // The first element (described, then invalid) whose label is `label`, the
     // registry version byte ignored; null when there is none.
@@ -172,7 +172,13 @@ private:
     Element* adopt(std::unique_ptr<Element> element, bool described);
     // Adopts an invalid element read from a file, behind the items read before it.
     Element* adoptParsed(std::unique_ptr<Element> element);
-    void moveIntoFileOrder(const Element& element);
+    // Moves `element` (just filled from a file, or just adopted when not `described`)
+    // behind the items read before it in the write order.
+    void moveIntoFileOrder(const Element& element, bool described);
+    // Lists the write order in Irregular::writeOrder when it is still that of the lists.
+    void spellOutWriteOrder();
+    // The invalid elements (an empty list when there are none).
+    const std::vector<std::unique_ptr<Element>>& invalid() const noexcept;
     bool isInstanceUIDElement(const Element& element) const;
     // For an unknown element whose label (through the primer) is that of an attribute of
     // the set's entry: the described element of that attribute; null otherwise.
@@ -190,15 +196,21 @@ private:
     MetaMetadataSetPointer metaMetadataSet_;
     std::size_t creationIndex_;
     std::vector<std::unique_ptr<Element>> elements_;
-    std::vector<std::unique_ptr<Element>> invalid_;
     std::size_t parsedItems_ = 0; // described elements already filled from a file
-    // Every element in the order serialize writes them: the items read from a file in
-    // file order (the first fileItems_), then the described elements not read from a
-    // file, then the invalid elements made by createInvalidElement.
-    std::vector<const Element*> writeOrder_;
-    std::size_t fileItems_ = 0;
+    // What only a set with invalid elements needs, made with the first one.
+    struct Irregular {
+        std::vector<std::unique_ptr<Element>> invalid;
+        // Every element in the order serialize writes them: the items read from a file
+        // in file order (the first fileItems), then the described elements not read
+        // from a file, then the invalid elements made by createInvalidElement. Empty
+        // while that order is the described elements then the invalid ones.
+        std::vector<const Element*> writeOrder;
+        std::size_t fileItems = 0;
+    };
+    std::unique_ptr<Irregular> irregular_;
     const Element* instanceUIDElement_ = nullptr;
-    std::optional<Types::UUID> indexedInstanceUID_;
+    Types::UUID::Bytes indexedInstanceUID_{}; // when hasIndexedInstanceUID_
+    bool hasIndexedInstanceUID_ = false;
     std::uint8_t berOctetCount_;
 };
 

@@ -91,8 +91,8 @@ MetadataSet* PartitionMetadata::createMetadataSet(const KLV::Key& key) {
     if (!metaMetadataSet)
         return nullptr;
     MetadataSet* set = adopt(std::unique_ptr<MetadataSet>(
-        new MetadataSet(*this, key, MetadataSet::MetaMetadataSetPointer(metaMetadataSet),
-                        sets_.size(), MetadataSet::defaultBEROctetCount)));
+        new (arena_) MetadataSet(*this, key, MetadataSet::MetaMetadataSetPointer(metaMetadataSet),
+                                 sets_.size(), MetadataSet::defaultBEROctetCount)));
     if (auto* instanceUID = dynamic_cast<SimpleElement*>(
             set->findElement(Structural::StructuralMetadataULs::instanceUID())))
         instanceUID->set(std::make_unique<Types::UUID>(Factories::UID::generateUUID()), false);
@@ -104,10 +104,10 @@ MetadataSet* PartitionMetadata::createParsedMetadataSet(const KLV::Key& key,
     auto metaMetadataSet = dictionary_.dictionary()->findMetaMetadataSet(key);
     if (!metaMetadataSet)
         return adopt(std::unique_ptr<MetadataSet>(
-            new DarkParsedGroup(*this, key, sets_.size(), berOctetCount)));
+            new (arena_) DarkParsedGroup(*this, key, sets_.size(), berOctetCount)));
     return adopt(std::unique_ptr<MetadataSet>(
-        new MetadataSet(*this, key, MetadataSet::MetaMetadataSetPointer(metaMetadataSet),
-                        sets_.size(), berOctetCount)));
+        new (arena_) MetadataSet(*this, key, MetadataSet::MetaMetadataSetPointer(metaMetadataSet),
+                                 sets_.size(), berOctetCount)));
 }
 
 MetadataSet* PartitionMetadata::adopt(std::unique_ptr<MetadataSet> set) {

@@ -21,9 +21,11 @@
 
 #include "Tessel/KLV/Key.h"
 #include "Tessel/Metadata/DarkMetadataSet.h"
+#include "Tessel/Metadata/ElementAttributes.h"
 #include "Tessel/Metadata/InstanceUIDIndex.h"
 #include "Tessel/Metadata/MetadataSet.h"
 #include "Tessel/Metadata/OwnedPointerIterator.h"
+#include "Tessel/Metadata/PartitionArena.h"
 #include "Tessel/Metadata/PartitionDictionary.h"
 #include "Tessel/Platform.h"
 
@@ -115,11 +117,16 @@ public:
 
 private:
     friend class MetadataSet;
+    friend class ElementFactory;
 
     MetadataSet* adopt(std::unique_ptr<MetadataSet> set);
     InstanceUIDIndex& instanceUIDIndex() noexcept { return index_; }
+    ElementAttributes& elementAttributes() noexcept { return attributes_; }
+    PartitionArena& arena() noexcept { return arena_; }
 
     PartitionDictionary dictionary_;
+    ElementAttributes attributes_; // before the sets, whose elements point into it
+    PartitionArena arena_;         // before the sets, which live in it
     std::vector<std::unique_ptr<MetadataSet>> sets_;
     std::vector<std::unique_ptr<DarkMetadataSet>> darkSets_;
     InstanceUIDIndex index_;

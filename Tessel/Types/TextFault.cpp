@@ -43,23 +43,32 @@ std::optional<std::wstring> characterFault(std::wstring_view text) {
 } // namespace
 
 std::optional<std::wstring> textFault(const SimpleDataType& value) {
-    if (const auto* string = dynamic_cast<const UTF16String*>(&value))
-        return characterFault(string->value());
-    if (const auto* character = dynamic_cast<const UTF16*>(&value))
-        return characterFault(std::wstring(1, character->value()));
-    if (const auto* narrow = dynamic_cast<const ISO7String*>(&value)) {
-        const std::string& bytes = narrow->value();
+    // Told apart by identifier, not by casts: most values hold no text, and failed casts
+    // cost a walk of the class hierarchy for every value read.
+    switch (value.identifier()) {
+    case Identifiers::UTF16String:
+        return characterFault(static_cast<const UTF16String&>(value).value());
+    case Identifiers::UTF16:
+        return characterFault(std::wstring(1, static_cast<const UTF16&>(value).value()));
+    case Identifiers::ISO7String: {
+        const std::string& bytes = static_cast<const ISO7String&>(value).value();
         try {
             return characterFault(Utils::stringToWstring(bytes.substr(0, bytes.find('\0'))));
         } catch (const Exceptions::InvalidFormat& error) {
             return error.message();
         }
     }
-    if (const auto* collection = dynamic_cast<const Collection*>(&value))
-        for (std::size_t i = 0; i < collection->size(); ++i)
-            if (auto fault = textFault(collection->at(i)))
+    case Identifiers::Array:
+    case Identifiers::Batch: {
+        const auto& collection = static_cast<const Collection&>(value);
+        for (std::size_t i = 0; i < collection.size(); ++i)
+            if (auto fault = textFault(collection.at(i)))
                 return L"item " + std::to_wstring(i) + L": " + *fault;
-    return std::nullopt;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace Tessel::Types

@@ -48,8 +48,12 @@ std::filesystem::path workFolder() {
 std::string inflatedFile(int tracks) {
     const auto path = workFolder() / ("inflated-" + std::to_string(tracks) + "x4000.mxf");
     if (!std::filesystem::exists(path)) {
-        const auto command = "python3 '" + (samples / "../tools/inflate_mxf_header.py").string() +
-                             "' '" + (samples / "ffmpeg-op1a-mpeg2-pcm.mxf").string() + "' '" +
+        // The inflate tool lives outside the repository: TESSEL_INFLATE_TOOL names it.
+        const char* tool = std::getenv("TESSEL_INFLATE_TOOL");
+        const std::string script =
+            tool ? tool : (samples / "../tools/inflate_mxf_header.py").string();
+        const auto command = "python3 '" + script + "' '" +
+                             (samples / "ffmpeg-op1a-mpeg2-pcm.mxf").string() + "' '" +
                              path.string() + "' 4000 " + std::to_string(tracks) + " > /dev/null";
         if (std::system(command.c_str()) != 0)
             throw std::runtime_error("cannot run " + command);

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace Tessel::Metadata {
 namespace {
 
@@ -168,6 +170,45 @@ TEST(PartitionMetadataTest, SharedInstanceUIDKeepsCreationOrderWhateverTheOrderO
     elementOf<SimpleElement>(*sets[3], instanceUIDLabel()).clear();
     EXPECT_EQ(partition.findByInstanceUID(shared), nullptr);
     EXPECT_EQ(partition.countByInstanceUID(shared), 0u);
+}
+
+// Many sets moved at random between InstanceUIDs of a small pool (so that slots are
+// shared, emptied and refilled while others sit in their probe runs), checked after
+// every change against a plain model of which set holds which UUID.
+TEST(PartitionMetadataTest, IndexAgreesWithEveryInstanceUIDThroughManyChanges) {
+    PartitionMetadata partition(MetaMetadata::Dictionary::createDefault());
+    std::vector<MetadataSet*> sets;
+    for (int i = 0; i < 300; ++i)
+        sets.push_back(partition.createMetadataSet(sequenceKey));
+    std::vector<Types::UUID> pool;
+    for (std::uint8_t i = 0; i < 40; ++i)
+        pool.push_back(
+            Types::UUID(Types::UUID::Bytes{i, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, i}));
+    std::vector<std::optional<std::size_t>> holds(sets.size());
+    std::uint32_t state = 12345;
+    const auto next = [&](std::uint32_t bound) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % bound;
+    };
+    for (int step = 0; step < 6000; ++step) {
+        const std::size_t which = next(static_cast<std::uint32_t>(sets.size()));
+        auto& instanceUID = elementOf<SimpleElement>(*sets[which], instanceUIDLabel());
+        if (next(4) == 0) {
+            instanceUID.clear();
+            holds[which].reset();
+        } else {
+            holds[which] = next(static_cast<std::uint32_t>(pool.size()));
+            instanceUID.set(std::make_unique<Types::UUID>(pool[*holds[which]]), false);
+        }
+        const std::size_t checked = next(static_cast<std::uint32_t>(pool.size()));
+        std::vector<MetadataSet*> expected;
+        for (std::size_t i = 0; i < sets.size(); ++i)
+            if (holds[i] == checked)
+                expected.push_back(sets[i]);
+        ASSERT_EQ(partition.findByItem(instanceUIDLabel(), pool[checked]), expected)
+            << "step " << step;
+        ASSERT_EQ(partition.countByInstanceUID(pool[checked]), expected.size());
+    }
 }
 
 TEST(PartitionMetadataTest, UnverifiedReferenceIsResolvedOnceItsTargetTakesTheUUID) {
