@@ -49,7 +49,7 @@ Partition partitionOf(MXF::ReadPartition read) {
 }
 
 Partition readMXFBytes(ByteView bytes, const MXFReadOptions& options, const char* name) {
-    return atPlace(fileCalled(name), [&] {
+    return atXMLPlace(fileCalled(name), [&] {
         return partitionOf(MXF::readPartitionMetadataFromBuffer(
             bytes.data, bytes.size, options.partition, dictionaryOf(options.dictionary)));
     });
@@ -105,7 +105,7 @@ Partition readDocument(const XMLReadOptions& options, const Place& place, Read&&
     Partition partition(dictionaryOf(options.dictionary).shared());
     const XML2Partition::ReaderOptions reader = readerOptions(options);
     try {
-        atPlace(place, [&] { read(partition.model(), reader); });
+        atXMLPlace(place, [&] { read(partition.model(), reader); });
     } catch (const XML2Partition::DocumentError& error) {
         throw Error(Utils::wstringToString(error.issue().what), placeOf(error.issue()));
     }
@@ -142,7 +142,7 @@ MXF::HeaderMetadataUpdatePlan updatePlan(const MXF::MXFFile& file, Partition& pa
 
 template <typename Write>
 void writeReplacing(const std::string& path, Write&& write) {
-    atPlace(fileCalled(path), [&] {
+    atXMLPlace(fileCalled(path), [&] {
         MXF::ReplacingFile file(path);
         write(file);
         file.commit();
@@ -152,11 +152,11 @@ void writeReplacing(const std::string& path, Write&& write) {
 } // namespace
 
 MXF::PartitionChoice partitionChoice(std::string_view text) {
-    return atPlace({}, [&] { return MXF::PartitionChoice::parse(text); });
+    return atXMLPlace({}, [&] { return MXF::PartitionChoice::parse(text); });
 }
 
 Partition readMXFFile(const std::string& path, const MXFReadOptions& options) {
-    return atPlace(fileCalled(path), [&] {
+    return atXMLPlace(fileCalled(path), [&] {
         return partitionOf(MXF::readPartitionMetadataFromFile(path, options.partition,
                                                               dictionaryOf(options.dictionary)));
     });
@@ -172,12 +172,12 @@ Partition readMXF(std::istream& stream, const MXFReadOptions& options) {
 
 std::string toXML(const Partition& partition, const XMLWriteOptions& options) {
     std::ostringstream text;
-    atPlace({}, [&] { writeDocument(partition, text, options); });
+    atXMLPlace({}, [&] { writeDocument(partition, text, options); });
     return std::move(text).str();
 }
 
 void writeXML(const Partition& partition, std::ostream& stream, const XMLWriteOptions& options) {
-    atPlace(fileCalled(streamName), [&] { writeDocument(partition, stream, options); });
+    atXMLPlace(fileCalled(streamName), [&] { writeDocument(partition, stream, options); });
     if (!stream)
         throw Error("cannot write the stream", fileCalled(streamName));
 }
@@ -218,11 +218,11 @@ Partition readXML(std::istream& stream, const XMLReadOptions& options) {
 }
 
 void writeHeaderOnlyFile(Partition& partition, const std::string& path) {
-    atPlace(fileCalled(path), [&] { MXF::writeHeaderOnlyFile(path, partition.model()); });
+    atXMLPlace(fileCalled(path), [&] { MXF::writeHeaderOnlyFile(path, partition.model()); });
 }
 
 Bytes headerOnlyFile(Partition& partition) {
-    return atPlace({}, [&] {
+    return atXMLPlace({}, [&] {
         DataIO::Memory::MemoryDataSink sink(0, DataIO::Memory::MemoryDataSink::Growth::Grow);
         MXF::writeHeaderOnlyFile(sink, partition.model());
         return sink.release();
@@ -236,26 +236,27 @@ void writeHeaderMetadataKLVFile(Partition& partition, const std::string& path) {
 }
 
 void updateMXFFile(Partition& partition, const std::string& input, const std::string& output) {
-    const MXF::MXFFile file = atPlace(fileCalled(input), [&] { return MXF::MXFFile::open(input); });
-    const auto plan = atPlace(fileCalled(input), [&] { return updatePlan(file, partition); });
+    const MXF::MXFFile file =
+        atXMLPlace(fileCalled(input), [&] { return MXF::MXFFile::open(input); });
+    const auto plan = atXMLPlace(fileCalled(input), [&] { return updatePlan(file, partition); });
     writeReplacing(output, [&](DataIO::DataSink& sink) {
-        atPlace(fileCalled(input), [&] { MXF::writeUpdatedFile(file, plan, sink); });
+        atXMLPlace(fileCalled(input), [&] { MXF::writeUpdatedFile(file, plan, sink); });
     });
 }
 
 void updateMXFFileInPlace(Partition& partition, const std::string& path) {
     const Place place = fileCalled(path);
-    const MXF::MXFFile file = atPlace(place, [&] { return MXF::MXFFile::open(path); });
-    const auto plan = atPlace(place, [&] { return updatePlan(file, partition); });
+    const MXF::MXFFile file = atXMLPlace(place, [&] { return MXF::MXFFile::open(path); });
+    const auto plan = atXMLPlace(place, [&] { return updatePlan(file, partition); });
     if (!plan.fitsInPlace())
         throw Error("cannot update in place: " + Utils::wstringToString(plan.whyNotInPlace()) +
                         "; the file is unchanged",
                     place);
-    atPlace(place, [&] { MXF::updateInPlace(path, file, plan); });
+    atXMLPlace(place, [&] { MXF::updateInPlace(path, file, plan); });
 }
 
 Bytes headerMetadataKLV(Partition& partition) {
-    return atPlace({}, [&] { return MXF::headerMetadataKLV(partition.model()); });
+    return atXMLPlace({}, [&] { return MXF::headerMetadataKLV(partition.model()); });
 }
 
 } // namespace Tessel::API

@@ -1,11 +1,6 @@
 #include "XMLBuilder/APIFailure.h"
 
 #include "Tessel/Exceptions.h"
-#include "Tessel/Utils.h"
-#include "XMLUtils/UnicodeString.h"
-
-#include <xercesc/dom/DOMException.hpp>
-#include <xercesc/util/XMLException.hpp>
 
 #include <exception>
 #include <new>
@@ -61,10 +56,6 @@ std::pair<std::string, Place> parserPosition(const std::string& message, Place p
     return {reason, place};
 }
 
-std::string diagnostic(const XMLCh* message) {
-    return Utils::wstringToString(XMLUtils::diagnosticText(message));
-}
-
 } // namespace
 
 [[noreturn]] void rethrowAsError(const Place& place) {
@@ -77,10 +68,6 @@ std::string diagnostic(const XMLCh* message) {
     } catch (const Exceptions::BaseException& error) {
         auto [reason, located] = parserPosition(error.what(), place);
         throw Error(std::move(reason), std::move(located));
-    } catch (const xercesc::DOMException& error) {
-        throw Error("the XML document cannot hold this: " + diagnostic(error.getMessage()), place);
-    } catch (const xercesc::XMLException& error) {
-        throw Error(diagnostic(error.getMessage()), place);
     } catch (const std::exception& error) {
         auto [reason, located] = parserPosition(error.what(), place);
         throw Error(std::move(reason), std::move(located));

@@ -54,4 +54,8 @@ struct Command {
     ManyInputs manyInputs = {};
 };
 
+// `command`, taking several inputs (ManyInputs describes the other arguments).
+Command withManyInputs(const Command& command, std::string outputOption = "",
+                       std::string outputExtension = "", std::string headinglessFlag = "");
+
 } // namespace mxfxml

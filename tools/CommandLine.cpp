@@ -7,11 +7,11 @@
 #include "tools/Documentation.h"
 #include "tools/ToolErrors.h"
 
-#include <xercesc/util/OutOfMemoryException.hpp>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <iostream>
 #include <new>
 
 namespace mxfxml {
@@ -114,7 +114,8 @@ int reportOutOfMemory(std::ostream& err, const std::string& subject, const Comma
 }
 
 // Runs the command on one input and turns what it throws into its report. Running out
-// of memory is reported like any other failure, whichever allocator ran out.
+// of memory is reported like any other failure (commands whose libraries have an
+// exception of their own for it turn that into std::bad_alloc).
 int runReporting(const Command& command, const Arguments& arguments, std::ostream& err) {
     const std::string& subject = arguments.positionals().empty() ? command.name : arguments.input();
     try {
@@ -128,8 +129,6 @@ int runReporting(const Command& command, const Arguments& arguments, std::ostrea
                               std::string(error.what()) + " (internal error at " + error.file() +
                                   ":" + std::to_string(error.line()) + ")");
     } catch (const std::bad_alloc&) {
-        return reportOutOfMemory(err, subject, command);
-    } catch (const xercesc::OutOfMemoryException&) {
         return reportOutOfMemory(err, subject, command);
     } catch (const std::exception& error) {
         return reportBadInput(err, subject, error.what());
@@ -219,6 +218,16 @@ int runCommandLine(int argc, const char* const* argv, const std::vector<const Co
         return reportUsageError(err, command->name, error.what());
     } catch (const FileError& error) {
         return reportBadInput(err, error.file(), error.what());
+    }
+}
+
+int runMain(int argc, const char* const* argv, const std::vector<const Command*>& (*commands)()) {
+    try {
+        return runCommandLine(argc, argv, commands(), std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // A fixed text, which needs no memory.
+        std::fputs("mxfxml: out of memory\n", stderr);
+        return badInputStatus;
     }
 }
 

@@ -31,4 +31,10 @@ std::vector<PositionalSpec> positionalsOf(const Command& command);
 int runCommandLine(int argc, const char* const* argv, const std::vector<const Command*>& commands,
                    std::ostream& out, std::ostream& err);
 
+// The tool's main function: runCommandLine on standard output and standard error, with
+// the commands `commands` gives. Memory running out outside a command's own report (in
+// its bookkeeping, or while reporting) is the fixed line "mxfxml: out of memory",
+// status 1. Throws nothing.
+int runMain(int argc, const char* const* argv, const std::vector<const Command*>& (*commands)());
+
 } // namespace mxfxml

@@ -74,6 +74,19 @@ TEST(API, TypedValuesAgreeWithTheDocument) {
     EXPECT_FALSE(first.get<std::string>("TrackName"));
 }
 
+// A reference left unverified (its set made after it) still leads to that set.
+TEST(API, ReferencesLeadToSetsMadeAfterThem) {
+    Partition partition;
+    Set track = partition.create("Track");
+    const UUID later = UUID::parse("0a.0b.0c.0d.0e.0f.10.11.12.13.14.15.16.17.18.19");
+    track.set("Sequence", later);
+    EXPECT_NE(errorOf([&] { track.get<ConstSet>("Sequence"); }).reason().find("leads to no set"),
+              std::string::npos);
+    Set sequence = partition.create("Sequence");
+    sequence.set("InstanceUID", later);
+    EXPECT_EQ(track.get<ConstSet>("Sequence"), sequence);
+}
+
 TEST(API, WrongTypesAndNamesAreErrorsNamingThePlace) {
     Partition partition = readMXFFile(sample);
     Set sequence = partition.sets("Sequence").at(0);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # check-package.sh BUILD CONSUMER_SOURCE WORK LIBDIR GENERATOR CXX "CXXFLAGS"
 # Installs BUILD into WORK/prefix, then builds CONSUMER_SOURCE against it with CMake
-# (find_package) and with pkg-config, and runs both programs and the installed tool.
+# (find_package) and with pkg-config, and runs both programs and the installed tool,
+# with its XML module.
 # Every header the install holds finds the project headers it includes there.
 set -eu
 build=$1 consumer=$2 work=$3 libdir=$4 generator=$5 cxx=$6 flags=$7
@@ -31,4 +32,8 @@ PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" \
     -Wl,-rpath,"$prefix/$libdir"
 "$work/with-pkg-config"
 
+[ -e "$prefix/$libdir/mxfxml/mxfxml-xml.so" ] ||
+    { echo "check-package: no $libdir/mxfxml/mxfxml-xml.so, the tool's XML module"; exit 1; }
+"$prefix/bin/mxfxml" --help >/dev/null ||
+    { echo "check-package: the installed tool does not run its XML module"; exit 1; }
 "$prefix/bin/mxfxml" --version

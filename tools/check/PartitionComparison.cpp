@@ -53,11 +53,6 @@ Bytes valueBytes(const Element& element) {
     return sink.release();
 }
 
-std::string setName(const MetadataSet& set) {
-    const auto* entry = set.metaMetadataSet();
-    return entry != nullptr ? narrow(entry->property(L"XMLTagName")) : "dark parsed set";
-}
-
 std::string describe(const MetadataSet& set) {
     return "set " + setName(set) + " " + narrow(set.instanceUID().toString());
 }
