@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Tessel::Templates {
 
@@ -23,6 +24,8 @@ public:
     SharedPtr(std::shared_ptr<T> pointer) : px_(std::move(pointer)) {}
     template <typename U>
     SharedPtr(const SharedPtr<U, Counter>& other) : px_(other.shared()) {}
+    template <typename U>
+    SharedPtr(SharedPtr<U, Counter>&& other) noexcept : px_(std::move(other.px_)) {}
 
     T& operator*() const { return *checked(); }
     T* operator->() const { return checked(); }
@@ -40,6 +43,9 @@ private:
             throw Exceptions::Assertion(L"px_ != 0", __FILE__, __LINE__);
         return px_.get();
     }
+
+    template <typename U, typename C>
+    friend class SharedPtr;
 
     std::shared_ptr<T> px_;
 };

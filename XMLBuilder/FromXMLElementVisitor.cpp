@@ -116,6 +116,8 @@ ReadTree::NodeId selectChildNode(const ValueNode& node, const std::wstring& pref
 
 // The text of the first "prefix:tag" child of `node`; empty when there is none or it
 // holds nothing.
+// The prefix is taken by value, as the documented interface has it.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 std::wstring getNodeValueForTag(const wchar_t* tag, const ValueNode& node, std::wstring prefix) {
     const ReadTree::NodeId match = selectChildNode(node, prefix, tag);
     if (match == ReadTree::none)

@@ -50,7 +50,7 @@ Metadata::MetadataSet* readMetadataSet(ReadContext& context, ReadTree::NodeId no
         context.problem(node, L"a second Preface set; a document holds one");
     }
     Metadata::MetadataSet* justCreatedSet = context.partition().createMetadataSet(entry.key());
-    TESSEL_ASSERT(justCreatedSet != 0);
+    TESSEL_ASSERT(justCreatedSet != nullptr);
     FromXMLMetadataSetVisitor visitor(node, context);
     justCreatedSet->accept(visitor);
     return justCreatedSet;

@@ -40,8 +40,7 @@ xercesc::DOMElement* buildXercesDocument(const XMLCh* prefix, const XMLCh* names
     root->setPrefix(prefix);
     const XMLUtils::UnicodeString declaration((XMLNSPREFIX + widePrefix).c_str());
     root->setAttributeNS(xercesc::XMLUni::fgXMLNSURIName, declaration.utf16(), namespaceURI);
-    document.release();
-    return root;
+    return document.release()->getDocumentElement();
 }
 
 // Writes the document's content under `root`, whose document it takes over.

@@ -44,10 +44,8 @@ ReadTree::TextId ReadTreeBuilder::intern(std::u16string_view text) {
     const auto known = textIds_.find(text);
     if (known != textIds_.end())
         return known->second;
-    if (text.empty()) {
-        static const char16_t nothing[1] = {};
-        return store(std::u16string_view(nothing, 0));
-    }
+    if (text.empty())
+        return store(std::u16string_view(u""));
     if (blockSize_ - blockUsed_ < text.size()) {
         blockSize_ = std::max(textBlockSize, text.size());
         tree_.blocks_.push_back(std::make_unique<char16_t[]>(blockSize_));

@@ -54,7 +54,7 @@ void startElement(XMLOutput& output, const std::wstring& namespaceURI,
 // Binds the type prefixes, as a value writer in element mode does, once per conversion.
 void writeValue(WriterState& state, const Types::SimpleDataType* value) {
     if (!state.typePrefixesBound) {
-        ToXMLBaseTypeVisitor(state.output, state.prefixes);
+        const ToXMLBaseTypeVisitor binding(state.output, state.prefixes);
         state.typePrefixesBound = true;
     }
     if (!state.output.keepsText())

@@ -123,9 +123,9 @@ API::UUID uuidOf(const py::object& uid) {
     return API::valueAs<API::UUID>(mxfxml::fromPython(uid), {});
 }
 
-py::list setsOf(const PartitionPointer& partition, std::vector<API::Set> sets) {
+py::list setsOf(const PartitionPointer& partition, const std::vector<API::Set>& sets) {
     py::list list;
-    for (API::Set& set : sets)
+    for (const API::Set& set : sets)
         list.append(py::cast(PySet{partition, set}));
     return list;
 }
@@ -176,6 +176,8 @@ PYBIND11_MODULE(mxfxml, m) {
         "(empty or None when unknown).",
         PyExc_Exception, nullptr);
     m.add_object("Error", py::handle(errorType));
+    // pybind11 takes translators of exactly this signature.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     py::register_exception_translator([](std::exception_ptr failure) {
         try {
             if (failure)

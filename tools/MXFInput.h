@@ -29,8 +29,8 @@ Tessel::MXF::MXFFile openMXFInput(const std::string& path);
 
 // The header metadata of the partition that "partition" chooses in the command's
 // input, over commandDictionary(arguments); prints a warning for each damaged value it
-// keeps as raw bytes, and one when zero bytes of padding were skipped inside it. Fails as partitionChoiceOf,
-// openMXFInput, commandDictionary and Tessel::MXF::readPartitionMetadata do.
+// keeps as raw bytes, and one when zero bytes of padding were skipped inside it. Fails as
+// partitionChoiceOf, openMXFInput, commandDictionary and Tessel::MXF::readPartitionMetadata do.
 Tessel::MXF::ReadPartition readInputPartition(const Arguments& arguments);
 
 } // namespace mxfxml

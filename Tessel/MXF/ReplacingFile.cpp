@@ -57,7 +57,9 @@ bool followLinks(std::string& path) {
         if (length < 0)
             return false;
         link.resize(static_cast<std::size_t>(length));
-        path = link.front() == '/' ? link : folderOf(path) + "/" + link;
+        if (link.front() != '/')
+            link.insert(0, folderOf(path) + '/');
+        path = std::move(link);
     }
     errno = ELOOP;
     return false;

@@ -104,7 +104,7 @@ void Dictionary::loadFile(const std::string& path) {
 void Dictionary::loadText(std::string_view text, const std::string& sourceName) {
     Dictionary staged(*this);
     parseDictionaryText(text, displayText(sourceName), staged);
-    *this = std::move(staged);
+    *this = staged;
 }
 
 void Dictionary::addNamespace(const std::wstring& prefix, const std::wstring& namespaceURI,

@@ -54,7 +54,7 @@ Types::LocalTag Element::localTag(PartitionDictionary& dictionary) const {
         return dictionary.findOrGenerate(attribute_->metaElement->universalLabel());
     // Raw bytes keep their tag; the primer learns its label when only the dictionary's
     // static tags give one, so that the written primer resolves every tag used.
-    const Types::LocalTag tag(attribute_->unknownLocalTag);
+    Types::LocalTag tag(attribute_->unknownLocalTag);
     if (!dictionary.findEntry(tag)) {
         const Types::UniversalLabel label = dictionary.find(tag, false);
         if (!isEmptyLabel(label))

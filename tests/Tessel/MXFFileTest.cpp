@@ -301,7 +301,8 @@ TEST(MXFFile, HostileFilesFailWithTheOffset) {
              return bytes;
          },
          PartitionChoice::atOffset(0), 8, "which does not precede it"},
-        {"no partition at the chosen offset", [&] { return good; }, PartitionChoice::atOffset(5), 8,
+        {"no partition at the chosen offset", [&] { return Bytes(good); },
+         PartitionChoice::atOffset(5), 8,
          "no partition starts at offset 5 (partitions start at 0, "},
     };
     for (const auto& c : cases) {

@@ -141,9 +141,11 @@ INSTANTIATE_TEST_SUITE_P(Samples, HeaderOfFile, ::testing::ValuesIn(sampleHeader
 INSTANTIATE_TEST_SUITE_P(
     TestData, HeaderOfFile,
     ::testing::Values(HeaderFile{"ffmpeg-op1a-h264-high-720p.mxf",
-                                 TESSEL_TEST_DATA_DIR "/samples/ffmpeg-op1a-h264-high-720p.mxf", 20},
+                                 TESSEL_TEST_DATA_DIR "/samples/ffmpeg-op1a-h264-high-720p.mxf",
+                                 20},
                       HeaderFile{"bmx-avid-opatom-dnxhd36_a1.mxf",
-                                 TESSEL_TEST_DATA_DIR "/samples/bmx-avid-opatom-dnxhd36_a1.mxf", 583}),
+                                 TESSEL_TEST_DATA_DIR "/samples/bmx-avid-opatom-dnxhd36_a1.mxf",
+                                 583}),
     headerTestName);
 
 } // namespace

@@ -312,7 +312,7 @@ TEST(HeaderMetadataUpdatePlan, KeepsARunInAndWorksWithoutARandomIndexPack) {
         EXPECT_EQ(pack.footerPartition, partitions[2].thisPartition);
     }
     EXPECT_EQ(partitions[2].headerByteCount, 2560u);
-    EXPECT_EQ(written.size(), bytes.size() + 2 * 1536);
+    EXPECT_EQ(written.size(), bytes.size() + std::size_t{2} * 1536);
 }
 
 TEST(HeaderMetadataUpdatePlan, RefusesWhatCannotBeRewrittenSafely) {

@@ -91,7 +91,8 @@ class HeaderOnlyFileOfTestData : public ::testing::TestWithParam<const char*> {}
 TEST_P(HeaderOnlyFileOfTestData, FfprobeOpensItAsItOpensTheOriginal) {
     if (std::system("ffprobe -version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "no ffprobe";
-    const std::filesystem::path original = std::string(TESSEL_TEST_DATA_DIR "/samples/") + GetParam();
+    const std::filesystem::path original =
+        std::string(TESSEL_TEST_DATA_DIR "/samples/") + GetParam();
     const TestSupport::ScratchFolder scratch;
     const std::filesystem::path folder = scratch.root();
     const auto path = folder / "header-only.mxf";

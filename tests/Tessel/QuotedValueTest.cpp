@@ -29,6 +29,8 @@ TEST(QuotedValue, EscapesAndCutsWideTexts) {
         {std::wstring(1, static_cast<wchar_t>(0x110000)), L"'\\u{110000}'"},
         {longest, L"'" + longest + L"'"},
         {longest + L"z", L"'" + longest + L"...' (201 characters)"},
+        // A value far over any display limit is the point of the case.
+        // NOLINTNEXTLINE(bugprone-string-constructor)
         {std::wstring(10'000'000, L'\n'),
          [] {
              std::wstring text = L"'";
@@ -68,6 +70,8 @@ TEST(QuotedValue, EscapesAndCutsUtf8Texts) {
                  text += "\xc3\xa9";
              return text + "...' (201 characters)";
          }()},
+        // A value far over any display limit is the point of the case.
+        // NOLINTNEXTLINE(bugprone-string-constructor)
         {std::string(10'000'000, 'x'),
          "'" + std::string(longestQuotedValue, 'x') + "...' (10000000 characters)"},
     };

@@ -25,11 +25,17 @@ namespace {
 using Types::SimpleDataType;
 using Types::Identifiers::Identifier;
 
+// The element `prefix:name` holding the text `value`.
+std::string element(const std::string& prefix, const char* name, const char* value) {
+    const std::string tag = prefix + ":" + name;
+    return "<" + tag + ">" + value + "</" + tag + ">";
+}
+
 std::string parts(const std::string& prefix,
                   std::initializer_list<std::pair<const char*, const char*>> list) {
     std::string text;
     for (const auto& [name, value] : list)
-        text += "<" + prefix + ":" + name + ">" + value + "</" + prefix + ":" + name + ">";
+        text += element(prefix, name, value);
     return text;
 }
 

@@ -69,7 +69,8 @@ std::wstring contentOf(const xercesc::DOMNode& node) {
             content += XMLUtils::xmlStringToString(child->getNodeValue());
         } else {
             const std::wstring name = XMLUtils::xmlStringToString(child->getNodeName());
-            content += L"<" + name + L">" + contentOf(*child) + L"</" + name + L">";
+            content.append(L"<").append(name).append(L">");
+            content.append(contentOf(*child)).append(L"</").append(name).append(L">");
         }
     }
     return content;

@@ -48,6 +48,7 @@ TEST_P(TopLevelDiscovery, CreatesTheSetsItFinds) {
     const auto partition = newPartition();
     const auto sets = readBody(row.body, *partition);
     std::vector<std::wstring> tags;
+    tags.reserve(sets.size());
     for (const auto* set : sets)
         tags.push_back(tagNameOf(set));
     EXPECT_EQ(tags, row.resultTags);

@@ -78,6 +78,7 @@ TEST(ConcurrentConversion, ThreadsGiveWhatOneThreadGives) {
     for (const char* name : sampleNames)
         paths.push_back(std::string(TESSEL_SAMPLES_DIR) + "/" + name);
     std::vector<Outcome> expected;
+    expected.reserve(paths.size());
     for (const auto& path : paths)
         expected.push_back(convert(path));
 

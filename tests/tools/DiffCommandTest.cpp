@@ -62,6 +62,8 @@ TEST_F(DiffCommand, GivesTheFewRealLinesBetweenThePictureAndTheSoundFileOfAnAvid
         "01.01.0f.00.13.00.00.00.6b.2a.97.72.1a.42.66.68.06.0e.2b.34.7f."
         "7f.2a.80]";
     for (const std::string& line : std::vector<std::string>{
+             // One line split over three.
+             // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
              "Preface.EssenceContainers: [06.0e.2b.34.04.01.01.01.0e.04.03.01.02.06.01.04] \u2192 "
              "[MXF-GC Clip-wrapped Broadcast Wave audio data "
              "(06.0e.2b.34.04.01.01.01.0d.01.03.01.02.06.02.00)]",

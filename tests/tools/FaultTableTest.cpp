@@ -31,7 +31,6 @@ namespace mxfxml {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using testing::readFile;
@@ -343,6 +342,7 @@ pid_t startTool(const std::vector<std::string>& arguments) {
     std::vector<std::string> words{MXFXML_EXECUTABLE};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);

@@ -24,6 +24,8 @@ TEST(InfoCommand, PrintsThePartitionPackAndTheSetsAsText) {
     EXPECT_THAT(run.out, StartsWith("File: " + h264File + "\nPartition: Header ClosedComplete\n"));
     for (const char* line :
          {"  KAGSize: 512\n", "  HeaderByteCount: 4608\n",
+          // One line split over two.
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
           "  OperationalPattern: MXF OP1a SingleItem SinglePackage MultiTrack Stream Internal "
           "(06.0e.2b.34.04.01.01.01.0d.01.02.01.01.01.09.00)\n",
           "Identification 1:\n  Company: FFmpeg\n  Product: OP1a Muxer\n  Version: 59.27.100\n",
@@ -48,6 +50,8 @@ TEST(InfoCommand, PrintsOneJSONObject) {
                                     "\"ClosedComplete\", \"major_version\": 1, "
                                     "\"minor_version\": 2"));
     for (const char* member :
+         // One member split over two lines.
+         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
          {"\"operational_pattern\": {\"label\": \"06.0e.2b.34.04.01.01.02.0d.01.02.01.10.03.00."
           "00\", \"name\": \"MXF-OP Atom N Tracks N SourceClips\"}",
           "\"kind\": \"physical\", \"set\": \"SourcePackage\", \"name\": \"TAPE01\"",

@@ -71,7 +71,7 @@ TEST(LabelTable, LeavesUnknownLabelsHexadecimal) {
 }
 
 TEST(LabelTable, StaysSmall) {
-    EXPECT_LT(mxfxml::labelTableText().size(), std::size_t{512 * 1024});
+    EXPECT_LT(mxfxml::labelTableText().size(), std::size_t{512} * 1024);
 }
 
 } // namespace

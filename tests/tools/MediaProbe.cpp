@@ -34,7 +34,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 } // namespace
 
 bool haveMediaProbe() {
-    return std::string(MXFXML_FFPROBE).size() > 0;
+    return !std::string(MXFXML_FFPROBE).empty();
 }
 
 const char* const headerEntries =

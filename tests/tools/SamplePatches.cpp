@@ -37,8 +37,8 @@ std::string itemAt(const std::string& file, std::size_t offset) {
 
 // The primer pack's entry for `tag`: the offset of its tag; fails the test without one.
 std::size_t primerEntryOffset(const std::string& file, std::uint16_t tag) {
-    const std::string primerKey =
-        "\x06\x0e\x2b\x34\x02\x05\x01\x01\x0d\x01\x02\x01\x01\x05\x01\x00";
+    const std::string primerKey("\x06\x0e\x2b\x34\x02\x05\x01\x01\x0d\x01\x02\x01\x01\x05\x01\x00",
+                                16);
     const std::size_t primer = file.find(primerKey);
     const auto lengthByte = static_cast<unsigned char>(file[primer + 16]);
     const std::size_t berSize = lengthByte < 0x80 ? 1 : 1 + (lengthByte & 0x7f);

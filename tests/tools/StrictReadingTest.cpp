@@ -34,8 +34,8 @@ struct Edit {
 };
 
 std::string edited(const std::string& document, const Edit& edit) {
-    const std::string result = std::regex_replace(document, std::regex(edit.from), edit.to,
-                                                  std::regex_constants::format_first_only);
+    std::string result = std::regex_replace(document, std::regex(edit.from), edit.to,
+                                            std::regex_constants::format_first_only);
     EXPECT_NE(result, document) << edit.name;
     return result;
 }

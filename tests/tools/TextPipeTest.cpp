@@ -19,7 +19,7 @@ namespace {
 // Three times the pipe's capacity, in pieces of sizes that do not divide it.
 std::string longText() {
     std::string text;
-    for (std::size_t index = 0; text.size() < 3 * (1 << 20); ++index)
+    for (std::size_t index = 0; text.size() < std::size_t{3} << 20; ++index)
         text += std::to_string(index * 7919) + (index % 5 == 0 ? "\n" : " ");
     return text;
 }

@@ -58,7 +58,7 @@ DecodedFrames decodeFrames(const std::string& path) {
     frames.status = run.status;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("#", 0) != 0)
+        if (line.rfind('#', 0) != 0)
             frames.checksums += line + "\n";
     frames.errors = std::regex_replace(run.err, std::regex("0x[0-9a-f]+"), "0x");
     return frames;

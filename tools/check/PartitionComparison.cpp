@@ -514,13 +514,13 @@ void setDifference(Findings& findings, DifferenceKind kind, const std::string& s
 } // namespace
 
 void compareSets(const PartitionMetadata& original, const PartitionMetadata& copy,
-                 const SetPairing& pairing, const ComparisonOptions& given, Findings& findings) {
-    ComparisonOptions options = given;
-    if (!options.nameOf)
-        options.nameOf = [](const MetadataSet& set) { return describe(set); };
-    if (!options.targetNameOf)
-        options.targetNameOf = options.nameOf;
-    SetComparison comparison(original, copy, pairing, options, findings);
+                 const SetPairing& pairing, const ComparisonOptions& options, Findings& findings) {
+    ComparisonOptions completed = options;
+    if (!completed.nameOf)
+        completed.nameOf = [](const MetadataSet& set) { return describe(set); };
+    if (!completed.targetNameOf)
+        completed.targetNameOf = completed.nameOf;
+    SetComparison comparison(original, copy, pairing, completed, findings);
     std::unordered_set<const MetadataSet*> compared;
     std::size_t unpairable = 0; // sets without InstanceUID, which their copies cannot meet
     std::unordered_set<const MetadataSet*> comparedDark; // dark parsed sets paired as sets
@@ -534,13 +534,14 @@ void compareSets(const PartitionMetadata& original, const PartitionMetadata& cop
             }
             continue;
         }
-        if (copySet == nullptr && !set->hasInstanceUID() && options.excuseLosses) {
+        if (copySet == nullptr && !set->hasInstanceUID() && completed.excuseLosses) {
             findings.loss(noInstanceUIDLoss);
             ++unpairable;
             continue;
         }
         if (copySet == nullptr) {
-            setDifference(findings, DifferenceKind::Removed, options.nameOf(*set), "not read back");
+            setDifference(findings, DifferenceKind::Removed, completed.nameOf(*set),
+                          "not read back");
             continue;
         }
         comparison.compare(*set, *copySet);
@@ -553,9 +554,10 @@ void compareSets(const PartitionMetadata& original, const PartitionMetadata& cop
     }
     if (unexpected.size() > unpairable) {
         for (const MetadataSet* set : unexpected)
-            setDifference(findings, DifferenceKind::Added, options.nameOf(*set), "unexpected set");
+            setDifference(findings, DifferenceKind::Added, completed.nameOf(*set),
+                          "unexpected set");
     }
-    compareDarkSets(original, copy, comparedDark, options.excuseLosses, findings);
+    compareDarkSets(original, copy, comparedDark, completed.excuseLosses, findings);
 }
 
 void comparePartitions(const PartitionMetadata& original, const PartitionMetadata& copy,

@@ -30,7 +30,7 @@ struct ComparisonOptions {
     std::function<std::string(const MetadataSet&)> targetNameOf;
 };
 
-// Compares every described set of `first` with the set of `second` that `pairing`
+// Compares every described set of `original` with the set of `copy` that `pairing`
 // gives it: the key, and each element, matched by label (unknown elements by local
 // tag): simple values and collections byte for byte, references by their targets,
 // paired. Sets of either side without a counterpart are differences (Removed, Added).
@@ -39,7 +39,7 @@ struct ComparisonOptions {
 // what the document form is documented to lose is counted as a loss in `findings`.
 // Every difference names the set and the element, with both values in words. Throws
 // what MetadataSet::serialize raises for a set it cannot serialise.
-void compareSets(const PartitionMetadata& first, const PartitionMetadata& second,
+void compareSets(const PartitionMetadata& original, const PartitionMetadata& copy,
                  const SetPairing& pairing, const ComparisonOptions& options, Findings& findings);
 
 // compareSets for a partition and its copy read back from a document in `form`, sets

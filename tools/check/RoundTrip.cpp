@@ -61,7 +61,8 @@ bool readBack(TextPipe& pipe, PartitionMetadata& copy, Findings& findings) {
 // pipe, and fails the stream at the first byte that differs.
 class ComparingBuffer : public std::streambuf {
 public:
-    explicit ComparingBuffer(TextPipe& pipe) : pipe_(pipe), buffer_(64 * 1024), other_(64 * 1024) {
+    explicit ComparingBuffer(TextPipe& pipe)
+        : pipe_(pipe), buffer_(std::size_t{64} * 1024), other_(std::size_t{64} * 1024) {
         setp(buffer_.data(), buffer_.data() + buffer_.size());
     }
 

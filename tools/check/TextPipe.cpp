@@ -75,7 +75,7 @@ std::size_t TextPipe::bytesWritten() const {
     return written_;
 }
 
-PipeWriteBuffer::PipeWriteBuffer(TextPipe& pipe) : pipe_(pipe), buffer_(64 * 1024) {
+PipeWriteBuffer::PipeWriteBuffer(TextPipe& pipe) : pipe_(pipe), buffer_(std::size_t{64} * 1024) {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
