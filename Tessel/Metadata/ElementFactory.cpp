@@ -25,7 +25,7 @@ bool isReference(Types::Identifiers::Identifier type) {
 template <typename Kind>
 std::unique_ptr<Element> ElementFactory::inArena(ElementDescription description) {
     PartitionArena& arena = description.set_->partition().arena();
-    return std::unique_ptr<Element>(new (arena) Kind(std::move(description)));
+    return std::unique_ptr<Element>(new (arena) Kind(description));
 }
 
 std::unique_ptr<Element> ElementFactory::make(MetadataSet& set,
@@ -37,24 +37,24 @@ std::unique_ptr<Element> ElementFactory::make(MetadataSet& set, const ElementAtt
     const MetaMetadata::MetaElement* metaElement = attribute.metaElement;
     ElementDescription description(set, attribute);
     if (!metaElement)
-        return inArena<SimpleElement>(std::move(description));
+        return inArena<SimpleElement>(description);
     const auto type = metaElement->dataType();
     if (isReference(type))
-        return inArena<ReferenceElement>(std::move(description));
+        return inArena<ReferenceElement>(description);
     if (type == Types::Identifiers::Array || type == Types::Identifiers::Batch) {
         const auto* collection =
             dynamic_cast<const MetaMetadata::MetaCollectionElement*>(metaElement);
         const bool ofReferences = collection && isReference(collection->dataSubType());
         if (type == Types::Identifiers::Array) {
             if (ofReferences)
-                return inArena<ArrayReferenceElement>(std::move(description));
-            return inArena<ArrayElement>(std::move(description));
+                return inArena<ArrayReferenceElement>(description);
+            return inArena<ArrayElement>(description);
         }
         if (ofReferences)
-            return inArena<BatchReferenceElement>(std::move(description));
-        return inArena<BatchElement>(std::move(description));
+            return inArena<BatchReferenceElement>(description);
+        return inArena<BatchElement>(description);
     }
-    return inArena<SimpleElement>(std::move(description));
+    return inArena<SimpleElement>(description);
 }
 
 } // namespace Tessel::Metadata

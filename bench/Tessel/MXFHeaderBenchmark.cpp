@@ -38,7 +38,7 @@ using Bytes = std::vector<std::uint8_t>;
 const std::filesystem::path samples = TESSEL_SAMPLES_DIR;
 
 std::filesystem::path workFolder() {
-    const auto folder = std::filesystem::temp_directory_path() / "tessel-mxf-bench";
+    auto folder = std::filesystem::temp_directory_path() / "tessel-mxf-bench";
     std::filesystem::create_directories(folder);
     return folder;
 }

@@ -152,6 +152,7 @@ TEST(PartitionMetadataTest, SetsSharingAnInstanceUIDAreAllFoundInCreationOrder) 
 TEST(PartitionMetadataTest, SharedInstanceUIDKeepsCreationOrderWhateverTheOrderOfChanges) {
     PartitionMetadata partition(MetaMetadata::Dictionary::createDefault());
     std::vector<MetadataSet*> sets;
+    sets.reserve(4);
     for (int i = 0; i < 4; ++i)
         sets.push_back(partition.createMetadataSet(sequenceKey));
     const Types::UUID shared(L"05.05.05.05.05.05.05.05.05.05.05.05.05.05.05.05");
@@ -178,6 +179,7 @@ TEST(PartitionMetadataTest, SharedInstanceUIDKeepsCreationOrderWhateverTheOrderO
 TEST(PartitionMetadataTest, IndexAgreesWithEveryInstanceUIDThroughManyChanges) {
     PartitionMetadata partition(MetaMetadata::Dictionary::createDefault());
     std::vector<MetadataSet*> sets;
+    sets.reserve(300);
     for (int i = 0; i < 300; ++i)
         sets.push_back(partition.createMetadataSet(sequenceKey));
     std::vector<Types::UUID> pool;
