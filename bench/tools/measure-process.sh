@@ -21,17 +21,6 @@ set -euo pipefail
 repository=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$repository/build/rel}
 runs=${2:-5}
-samples=${SAMPLES:-$repository/tests/data/samples}
-grower=${GROWER:-}
-if [[ -z $grower ]]; then # the shared folder beside the repository or its worktrees
-    for candidate in "$repository"/../shared "$repository"/../../shared; do
-        [[ -f $candidate/tools/inflate_mxf_header.py ]] && grower=$candidate/tools/inflate_mxf_header.py && break
-    done
-fi
-if [[ ! -f $grower ]]; then
-    echo "measure-process: inflate_mxf_header.py not found (set GROWER)" >&2
-    exit 2
-fi
 tool=$build/tools/mxfxml
 
 for needed in "$tool" /usr/bin/time SAXCount DOMCount; do
@@ -41,23 +30,12 @@ for needed in "$tool" /usr/bin/time SAXCount DOMCount; do
         exit 2
     fi
 done
-if [[ -n ${WORK:-} ]]; then
-    work=$WORK
-    mkdir -p "$work"
-else
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-fi
-
+# shellcheck source=bench/tools/process-inputs.sh
+source "$repository/bench/tools/process-inputs.sh"
 small=$samples/ffmpeg-op1a-mpeg2-pcm.mxf
-sample=$samples/bmx-as11op1a-mpeg2lg576i-seg4000.mxf
-grow() { # CLIPS -> path of the grown file
-    local target=$work/grown-$1x100.mxf
-    [[ -f $target ]] || python3 "$grower" "$small" "$target" "$1" 100 >/dev/null
-    echo "$target"
-}
+sample=$big_sample
 grown40k=$(grow 400)
-grown400k=$(grow 4000)
+grown400k=$grown
 
 # Runs "$@" N times under /usr/bin/time (for the peak resident set; its own start,
 # about a millisecond, is in every figure alike); prints "<fastest s> <median s> <peak

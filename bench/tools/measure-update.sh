@@ -19,8 +19,6 @@ set -euo pipefail
 repository=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$repository/build/release}
 runs=${2:-5}
-samples=${SAMPLES:-$repository/tests/data/samples}
-grower=${GROWER:-$repository/../shared/tools/inflate_mxf_header.py}
 seconds=${ESSENCE_SECONDS:-40}
 tool=$build/tools/mxfxml
 
@@ -28,21 +26,11 @@ if [[ ! -x $tool ]]; then
     echo "measure-update: no mxfxml in $build/tools (build the repository first)" >&2
     exit 2
 fi
-if [[ -n ${WORK:-} ]]; then
-    work=$WORK
-    mkdir -p "$work"
-else
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-fi
+# shellcheck source=bench/tools/process-inputs.sh
+source "$repository/bench/tools/process-inputs.sh"
 # shellcheck source=bench/tools/process-measure.sh
 source "$(dirname "$0")/process-measure.sh"
 
-big_sample=$samples/bmx-as11op1a-mpeg2lg576i-seg4000.mxf
-grown=$work/grown-400224.mxf
-if [[ ! -f $grown ]]; then
-    /usr/bin/python3 "$grower" "$samples/ffmpeg-op1a-mpeg2-pcm.mxf" "$grown" 4000 100 >/dev/null
-fi
 long=$work/essence-${seconds}s.mxf
 if [[ ! -f $long ]]; then
     ffmpeg -nostdin -v error -y -f lavfi -i "testsrc=size=1920x1080:rate=25:duration=$seconds" \
