@@ -27,8 +27,10 @@ run_suite release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
 # g++ 12's LeakSanitizer misreads glibc's dynamic TLS blocks of a dlopen'd module (the
 # tool's XML module) and its tracer crashes ("Tracer caught signal 11"); with TLS not
-# scanned, a block held only by thread-local storage would be reported, never hidden.
-export LSAN_OPTIONS=use_tls=0
+# scanned, a block held only by thread-local storage would be reported, never hidden
+# (glibc's own such block is suppressed by the sanitizer; its summary is not printed, as
+# the tests read the tool's standard error).
+export LSAN_OPTIONS=use_tls=0:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON
 
