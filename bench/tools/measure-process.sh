@@ -37,29 +37,14 @@ sample=$big_sample
 grown40k=$(grow 400)
 grown400k=$grown
 
-# Runs "$@" N times under /usr/bin/time (for the peak resident set; its own start,
-# about a millisecond, is in every figure alike); prints "<fastest s> <median s> <peak
-# MiB>", the times from the shell's microsecond clock.
-measure() {
-    local count=$1 times=() peak=0 start kilobytes
-    shift
-    for ((run = 0; run < count; ++run)); do
-        start=$EPOCHREALTIME
-        /usr/bin/time -f '%M' -o "$work/time.txt" "$@" >/dev/null 2>&1 || true
-        times+=("$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.6f", b - a }')")
-        read -r kilobytes <"$work/time.txt"
-        ((kilobytes > peak)) && peak=$kilobytes
-    done
-    printf '%s\n' "${times[@]}" | sort -g | awk -v peak="$peak" '
-        { t[NR] = $1 }
-        END { printf "%.4f %.4f %.1f\n", t[1], t[int((NR + 1) / 2)], peak / 1024 }'
-}
+# shellcheck source=bench/tools/process-measure.sh
+source "$repository/bench/tools/process-measure.sh"
 
 declare -A median
 row() { # INPUT-NAME COMMAND-NAME COUNT COMMAND...
-    local name=$1 label=$2 count=$3 fastest middle peak
+    local name=$1 label=$2 runs=$3 fastest middle peak
     shift 3
-    read -r fastest middle peak < <(measure "$count" "$@")
+    read -r fastest middle peak < <(measure "$@")
     median[$name/$label]=$middle
     printf '%-16s %-10s %10s %10s %10s\n' "$name" "$label" "$fastest" "$middle" "$peak"
 }
